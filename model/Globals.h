@@ -1,0 +1,142 @@
+// The run's whole state: parameters, tables, object lists, run state, statistics,
+// output tables and view state. Every subsystem reads and writes these directly;
+// this header is the one place they are declared.
+#pragma once
+
+#include <cstdio>
+#include <vector>
+
+#include "model/Block.h"
+#include "model/Resource.h"
+#include "model/Vobble.h"
+
+const int MaxX = 3000;       // row width of the world grid, largest field width
+const int MaxY = 3000;       // largest field height
+const int BlockSize = 100;   // edge of a floor tile or obstacle block, in cells
+
+const int kWorldCells = 10240000;  // cells allocated for gWorld
+const int kMaxReplicates = 8;
+const int kOutputColumns = 34;     // 23 traits + 11 population indices
+const int kOutputRows = 250;       // rows of the original table; see output/DataFiles.h
+
+// ---- user-settable parameters (defaults in NoFileSetDefaults) ----
+extern char gFile[32];
+extern bool gGraphics;
+extern int gSetRoduzuz;
+extern bool gBlocksSwitch;
+extern int gRandomBlocks;
+extern int gSetBlocks;
+extern double gStopTime;
+extern int gReplicates;
+extern int gOutputStep;
+extern int gOutputPrint;
+extern double gEnergyCostBasal;
+extern double gEnergyCostSensing;
+extern double gEnergyCostMovement;
+extern int gSetResources[10];
+extern double gSupplyRate;
+extern double gMutationRate;
+extern int gCrossoverEvents;
+extern double gLifeSpan;
+extern bool gFileOut[4];
+extern int gFitnessOutput;
+extern bool gMigrationSwitch;
+extern int gNumberOfMigrants;
+extern double gMigrantTime;
+extern bool gMateColor1, gMateColor2, gMateColor3;
+extern bool gBottleneckSwitch;
+extern double gBottleneckTime;
+extern double gBottleneckPercent;
+extern int gFieldX, gFieldY;
+
+// ---- fixed parameters ----
+extern int gNumberOfChromosomes;
+extern int gNumberOfLoci;
+extern int gNumberOfTraits;
+extern int gNumberOfGenes;
+extern int gScreenWidth, gScreenHeight;
+
+// ---- trait table and name tables ----
+extern char gIndexName[34][16];
+extern int gTraitCodeNumber[24];
+extern int gTraitGeneNumber[24];
+extern double gTraitHighValue[24];
+extern double gTraitLowValue[24];
+extern char gIndexName2[42][16];
+
+// ---- derived values ----
+extern double gC1ColorMax, gC2ColorMax, gC3ColorMax;
+extern int gMutationFactor;
+extern double gGrowthParameter[12];
+extern double gEnergyParameter[12];
+
+// ---- object lists and the world grid ----
+extern std::vector<Block> gBlocks;
+extern std::vector<Vobble> gRoduzuz;
+extern std::vector<Resource> gResources;
+extern int* gWorld;
+
+// ---- run state ----
+extern int gExitFlag;
+extern int gMasterClockInt;
+extern double gMasterClock;
+extern int gReplicateCounter;
+extern int gGTKAnswer;
+extern bool gPauseAction;
+extern char gEndChar[32];
+extern char gTexFilePath[256];
+extern char gFilePath[256];
+
+// ---- population and statistics state ----
+extern int gNumberOfRoduzuz;
+extern int gTotalNewRoduzuz;
+extern double gAlleleCount[24];
+extern double gAlleleFreq[24];
+extern double gIndex[11];
+extern double gTotalKids, gTotalSpeed, gTotalSensingRange, gTotalSize, gTotalAge,
+    gTotalGender;
+extern double gCountColor1, gCountColor2, gCountColor3;
+extern double gAverageColor1, gAverageColor2, gAverageColor3;
+extern double gRepRateCounter, gDeathRateCounter;
+
+// ---- genome map and meiosis work areas ----
+extern int gChromosomeNumber[104];
+extern int gChromosomePosition[104];
+extern int gCentromere[104];
+extern double gGene1traitLocus[104], gGene2traitLocus[104], gGene3traitLocus[104],
+    gGene4traitLocus[104], gGene5traitLocus[104], gGene6traitLocus[104],
+    gGene7traitLocus[104], gGene8traitLocus[104];
+extern int gGenetraitCode[104];
+extern int gGenetraitChromosome[104];
+extern int gGenetraitPosition[102];
+
+// ---- output tables (sized by SetFiles from the settings) ----
+// gItem[replicate][row][column]; gItem2[row][column] the coefficient of variation.
+extern std::vector<std::vector<std::vector<double>>> gItem;
+extern std::vector<std::vector<double>> gItem2;
+extern int gCStart, gCEnd;
+extern FILE* fp40;
+extern FILE* fp41;
+extern FILE* fp42;
+extern FILE* fp43;
+extern FILE* fp44;
+extern FILE* fp45;
+extern FILE* fp46;
+extern FILE* fp47;
+
+// ---- view state (plain numbers; GL objects live in view/) ----
+extern double gCameraPosX, gCameraPosY, gCameraPosZ;
+extern double gCameraPosXGoal, gCameraPosYGoal, gCameraPosZGoal;
+extern double gCameraTargetX, gCameraTargetY, gCameraTargetZ;
+extern double gCameraTargetAngle, gCameraTargetTilt, gCameraTargetDist;
+extern double gCameraMovementSoftness, gCameraOrientation, gCameraTilt;
+extern bool gPolygonMode, gGraphLook, gOverlay, gTargetMode, gVobbleTarget,
+    gVobbleInfo, gAlleleLook, gSlowCamera;
+extern int gSlowCameraCount;
+extern int gKeyCheck;
+extern double gFPS, gFPScounter, gFPStimer;
+extern double gLook[40];
+extern double gLetterWidth[127];
+
+// Reserves the three lists and allocates the world grid. Called once.
+void InitGlobals();

@@ -1,0 +1,66 @@
+// The organism: a plain value with its 39-field record, its diploid genome and
+// its grid position, plus the routines of its life (creation, turn, mating,
+// death) and the population statistics.
+#pragma once
+
+#include <vector>
+
+// Record field codes (column k + 2 of the individual file).
+enum VobbleField {
+    kAge = 0, kPosX, kPosY, kColor1, kColor2, kColor3, kNumEggsLaid, kSHTunit,
+    kSTRunit, kLNGunit, kRepEvntsRem, kSensRange, kDir, kEggInvestSTR,
+    kEggInvestSHT, kEggInvestLNG, kGender, kBehavTurn, kFertFlag, kFertTime,
+    kFertTimePer, kEggHatchPer, kEggHatchTime, kSpeed, kSize, kAdultSize,
+    kResAttLNGSm, kResAttLNGMd, kResAttLNGLg, kResAttSHTSm, kResAttSHTMd,
+    kResAttSHTLg, kResAttSTRSm, kResAttSTRMd, kResAttSTRLg, kCode, kParent1,
+    kParent2, kCauseDth
+};
+const int kRecordFields = 39;
+const int kGeneSlots = 102;
+
+class Vobble {
+public:
+    Vobble()
+        : Record(kRecordFields, 0.0), Allele1(kGeneSlots, 0.0), Allele2(kGeneSlots, 0.0),
+          GeneChromosome(kGeneSlots, 0), GenePosition(kGeneSlots, 0),
+          GeneTrait(kGeneSlots, 0) {}
+
+    std::vector<double> Record;
+    std::vector<double> Allele1;
+    std::vector<double> Allele2;
+    std::vector<int> GeneChromosome;
+    std::vector<int> GenePosition;
+    std::vector<int> GeneTrait;
+    int X;
+    int Y;
+    int IntSpeed;
+    int IntSize;
+};
+
+// ---- genome (model/Genome.cpp) ----
+// Draws the replicate's gene map.
+void SetGenes();
+// Expression rules shared by both creators: traits from alleles, colour scaling,
+// the lower limits of AdultSize, Speed and RepEvntsRem, and IntSpeed.
+void ExpressTraits(Vobble& v);
+
+// ---- founders, migrants, bottleneck (model/Founders.cpp) ----
+void SetRoduzuz(int count);
+void NewVobble(int x, int y);
+void BottleneckEvent();
+
+// ---- organism turn (model/Turn.cpp) ----
+void VobbleAction();
+bool TakeAStep(int tx, int ty, Vobble& v);
+bool BlockingPath(int x1, int y1, int x2, int y2);
+void KillVobble(Vobble& v, int index);
+void KillVobbleList();
+
+// ---- mating and reproduction (model/Mating.cpp) ----
+bool CheckForMate(Vobble& male, int index);
+Vobble NewVobble2(Vobble& father, Vobble& mother);
+double Mutate(int code, double allele);
+
+// ---- population statistics (model/Stats.cpp) ----
+void TotalStats();
+void FinalStats();

@@ -1,0 +1,15 @@
+// The output file set: opening it, the in-memory population table, and
+// writing the population, variation, individual and information files.
+#pragma once
+
+#include "model/Vobble.h"
+
+void SetFiles();
+void WriteFirstPopulation();
+void WriteData();
+void ParseData();
+void CloseFiles();
+// Appends v's record line to the individual file of the current replicate.
+void OutputVobbleData(Vobble& v);
+void OutputInfoStart();
+void OutputInfoEnd();

@@ -1,0 +1,12 @@
+// Paths: the model keeps its folder prefixes in the Windows form ("Textures\");
+// these helpers turn them into real paths on this system.
+#pragma once
+
+#include <string>
+
+// Folder of the running executable (from /proc/self/exe), without a trailing '/'.
+std::string ExecutableDir();
+// Backslashes become slashes.
+std::string NativePath(const std::string& windowsPath);
+// Full path of a texture file: the texture folder beside the executable.
+std::string TextureFilePath(const char* fileName);

@@ -1,0 +1,75 @@
+// The four phases of the run schedule, in their binding order of calls.
+#include "run/Schedule.h"
+
+#include "model/Globals.h"
+#include "output/DataFiles.h"
+#include "output/ReadData.h"
+#include "platform/Random.h"
+
+namespace {
+bool PopulationTableOn() { return gFileOut[0] || gFileOut[1]; }
+}  // namespace
+
+void PrepareRun() {
+    // The settings screen may have changed the mutation rate after ReadData
+    // derived the factor from the default; the run uses the rate the user set.
+    gMutationFactor = MutationFactorFor(gMutationRate);
+}
+
+void SetUpReplicate() {
+    gExitFlag = 0;
+    ClearWorld();
+    SetGenes();
+    TileWorld();
+    if (gBlocksSwitch) SetBlocks();
+    SetResources();
+    SetRoduzuz(gSetRoduzuz);
+    if (PopulationTableOn()) WriteFirstPopulation();
+}
+
+void TakeTimeStep() {
+    gMasterClockInt += 1;
+    gMasterClock = gMasterClockInt * 0.01;
+    if (gMigrationSwitch && gMigrantTime == gMasterClock) SetRoduzuz(gNumberOfMigrants);
+    if (gBottleneckSwitch && gBottleneckTime == gMasterClock) BottleneckEvent();
+    VobbleAction();
+    if (static_cast<int>(gMasterClock) == gMasterClock) {
+        int r = Rand() % 100 + 1;
+        if (gSupplyRate >= r) ReplenishResources();
+    }
+}
+
+bool OutputCheck() {
+    double rows = gMasterClock / gOutputStep;
+    if (rows != static_cast<int>(rows)) return false;
+    TotalStats();
+    FinalStats();
+    if (PopulationTableOn()) WriteData();
+    if (gMasterClock != gStopTime) return false;
+    EndReplicate();
+    return true;
+}
+
+void EndReplicate() {
+    KillVobbleList();
+    KillResourceList();
+    KillBlockList();
+    if (gReplicateCounter == gReplicates) {
+        gExitFlag = 2;
+    } else {
+        gReplicateCounter += 1;
+        gExitFlag = 1;
+    }
+}
+
+void RunAllReplicates(void (*afterStep)()) {
+    gExitFlag = 1;
+    while (gExitFlag == 1) {
+        SetUpReplicate();
+        do {
+            TakeTimeStep();
+            OutputCheck();
+            if (afterStep) afterStep();
+        } while (gExitFlag <= 0);
+    }
+}

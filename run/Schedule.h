@@ -1,0 +1,21 @@
+// The run schedule shared by every driver (3-D view, headless window, batch
+// tool): replicate set-up, one step, the output check with the replicate end.
+#pragma once
+
+// Sets up the next replicate: field, gene map, food, founders, time-0 row.
+void SetUpReplicate();
+// One step: the clock, migration and bottleneck when due, every organism's
+// turn, and the food supply at whole time units.
+void TakeTimeStep();
+// After every step: statistics and an output row at each output step, and the
+// replicate end when the clock reaches the stop time. Returns true when the
+// replicate ended in this check.
+bool OutputCheck();
+// Empties the lists and advances the replicate counter or ends the run.
+void EndReplicate();
+// Recomputes the values derived from the committed settings when a run starts.
+void PrepareRun();
+// Runs every replicate to its end, or until gExitFlag becomes 2; afterStep is
+// called after each step's output check (the headless window polls its keys
+// and the toolkit there). Used by the headless window and the batch tool.
+void RunAllReplicates(void (*afterStep)());

@@ -1,0 +1,43 @@
+# Test registration.
+#   tests/test_*.cpp  GoogleTest cases on the core library
+#   tests/gui_*.cpp   GoogleTest cases that need a display, each under its own Xvfb
+#   tests/e2e_*.sh    scripts run with the build folder as argument, under their own Xvfb
+find_package(GTest REQUIRED)
+include(GoogleTest)
+find_program(XVFB_RUN xvfb-run REQUIRED)
+set(XVFB_ARGS -a -s "-screen 0 1280x1024x24")
+
+file(GLOB CORE_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_*.cpp)
+foreach(src ${CORE_TESTS})
+  get_filename_component(name ${src} NAME_WE)
+  add_executable(${name} ${src})
+  target_link_libraries(${name} PRIVATE roduzuz_core GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES TIMEOUT 600)
+endforeach()
+
+file(GLOB GUI_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/gui_*.cpp)
+foreach(src ${GUI_TESTS})
+  get_filename_component(name ${src} NAME_WE)
+  add_executable(${name} ${src})
+  target_link_libraries(${name} PRIVATE roduzuz_gui GTest::gtest GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${XVFB_RUN} ${XVFB_ARGS} $<TARGET_FILE:${name}>)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300 LABELS gui
+    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+endforeach()
+
+file(GLOB E2E_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e_*.sh)
+foreach(script ${E2E_TESTS})
+  get_filename_component(name ${script} NAME_WE)
+  add_test(NAME ${name} COMMAND ${XVFB_RUN} ${XVFB_ARGS} bash ${script}
+    ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600 LABELS e2e)
+endforeach()
+
+# The schedule's order of calls is checked against recording stand-ins of the
+# routines it calls, linked in place of the model and output units.
+add_executable(seam_schedule tests/seam_schedule.cpp run/Schedule.cpp
+  model/Globals.cpp output/ReadData.cpp platform/Random.cpp)
+target_include_directories(seam_schedule PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(seam_schedule PRIVATE GTest::gtest GTest::gtest_main)
+gtest_discover_tests(seam_schedule DISCOVERY_MODE PRE_TEST)

@@ -1,0 +1,122 @@
+// The schedule's order of calls, checked against recording stand-ins of the
+// model and output routines (linked in place of the real units).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/Globals.h"
+#include "output/DataFiles.h"
+#include "output/ReadData.h"
+#include "run/Schedule.h"
+
+namespace {
+std::vector<std::string> gCalls;
+void Call(const std::string& name) { gCalls.push_back(name + "@" + std::to_string(gMasterClockInt)); }
+}  // namespace
+
+void ClearWorld() {
+    gMasterClock = 0;
+    gMasterClockInt = 0;
+    Call("ClearWorld");
+}
+void SetGenes() { Call("SetGenes"); }
+void TileWorld() { Call("TileWorld"); }
+void SetBlocks() { Call("SetBlocks"); }
+void SetResources() { Call("SetResources"); }
+void SetRoduzuz(int count) { Call("SetRoduzuz(" + std::to_string(count) + ")"); }
+void BottleneckEvent() { Call("BottleneckEvent"); }
+void VobbleAction() {}
+void ReplenishResources() { Call("ReplenishResources"); }
+void KillVobbleList() { Call("KillVobbleList"); }
+void KillResourceList() { Call("KillResourceList"); }
+void KillBlockList() { Call("KillBlockList"); }
+void TotalStats() { Call("TotalStats"); }
+void FinalStats() { Call("FinalStats"); }
+void WriteFirstPopulation() { Call("WriteFirstPopulation"); }
+void WriteData() { Call("WriteData@row" + std::to_string(static_cast<int>(gMasterClock / gOutputStep))); }
+
+namespace {
+
+class Schedule : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitGlobals();
+        ReadData();
+        gCalls.clear();
+    }
+};
+
+std::vector<std::string> SetUpCalls() {
+    return {"ClearWorld@0", "SetGenes@0", "TileWorld@0", "SetBlocks@0", "SetResources@0",
+            "SetRoduzuz(200)@0", "WriteFirstPopulation@0"};
+}
+
+TEST_F(Schedule, TwoShortReplicatesInBindingOrder) {
+    gStopTime = 2;
+    gOutputStep = 1;
+    gReplicates = 2;
+    gMigrationSwitch = true;
+    gMigrantTime = 0.5;
+    gNumberOfMigrants = 30;
+    gBottleneckSwitch = true;
+    gBottleneckTime = 0.5;
+    int afterSteps = 0;
+    static int* counter;
+    counter = &afterSteps;
+    RunAllReplicates([] { ++*counter; });
+
+    std::vector<std::string> replicate = SetUpCalls();
+    for (std::string s : {"SetRoduzuz(30)@50", "BottleneckEvent@50", "ReplenishResources@100",
+                          "TotalStats@100", "FinalStats@100", "WriteData@row1@100",
+                          "ReplenishResources@200", "TotalStats@200", "FinalStats@200",
+                          "WriteData@row2@200", "KillVobbleList@200", "KillResourceList@200",
+                          "KillBlockList@200"})
+        replicate.push_back(s);
+    std::vector<std::string> expected = replicate;
+    expected.insert(expected.end(), replicate.begin(), replicate.end());
+    EXPECT_EQ(gCalls, expected);
+    EXPECT_EQ(afterSteps, 400);
+    EXPECT_EQ(gReplicateCounter, 2);
+    EXPECT_EQ(gExitFlag, 2);
+}
+
+TEST_F(Schedule, SwitchesLeaveOutTheirCalls) {
+    gStopTime = 1;
+    gOutputStep = 1;
+    gBlocksSwitch = false;
+    gFileOut[0] = gFileOut[1] = false;
+    gMigrationSwitch = true;
+    gMigrantTime = 0.505;  // not a multiple of 0.01: never fires
+    gBottleneckSwitch = false;
+    gBottleneckTime = 0.5;
+    gSupplyRate = 1;
+    RunAllReplicates(nullptr);
+    for (const std::string& c : gCalls) {
+        EXPECT_EQ(c.find("SetBlocks"), std::string::npos);
+        EXPECT_EQ(c.find("Write"), std::string::npos);
+        EXPECT_EQ(c.find("SetRoduzuz(30)"), std::string::npos);
+        EXPECT_EQ(c.find("Bottleneck"), std::string::npos);
+    }
+    EXPECT_EQ(gCalls.back(), "KillBlockList@100");
+    EXPECT_EQ(gReplicateCounter, 1);
+}
+
+TEST_F(Schedule, EscapeStopsAfterTheStepWithoutReplicateEnd) {
+    gStopTime = 10;
+    static int steps;
+    steps = 0;
+    RunAllReplicates([] {
+        if (++steps == 150) gExitFlag = 2;
+    });
+    EXPECT_EQ(gMasterClockInt, 150);
+    for (const std::string& c : gCalls) EXPECT_EQ(c.find("KillVobbleList"), std::string::npos);
+}
+
+TEST_F(Schedule, PrepareRunUsesTheCommittedMutationRate) {
+    gMutationRate = 2.5;  // as the settings screen would commit it
+    PrepareRun();
+    EXPECT_EQ(gMutationFactor, 247);  // 2.5 / 101 × 10000 = 247.5
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+// The random source, the simulated clock's arithmetic and the key-state poll.
+#include <gtest/gtest.h>
+
+#include "platform/KeyState.h"
+#include "platform/Paths.h"
+#include "platform/Random.h"
+
+namespace {
+
+TEST(Random, PortableSequenceForKnownSeeds) {
+    uint32_t saved = RandState();
+    SRand(1);
+    const int first[] = {16838, 5758, 10113, 17515, 31051, 5627, 23010, 7419, 16212, 4086};
+    for (int expected : first) EXPECT_EQ(Rand(), expected);
+    // Reseeding repeats the sequence exactly.
+    SRand(12345);
+    int a[5];
+    for (int& v : a) v = Rand();
+    SRand(12345);
+    for (int v : a) EXPECT_EQ(Rand(), v);
+    SetRandState(saved);
+}
+
+TEST(Random, FifteenBitRange) {
+    uint32_t saved = RandState();
+    SRand(42);
+    int lo = 1 << 20, hi = -1;
+    for (int i = 0; i < 200000; i++) {
+        int v = Rand();
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+    EXPECT_EQ(lo, 0);
+    EXPECT_EQ(hi, kRandMax);
+    SetRandState(saved);
+}
+
+// The clock is steps × 0.01, never a running sum; whole time units must come out
+// exact so that the schedule's equality tests fire.
+TEST(Clock, WholeTimeUnitsAreExact) {
+    for (int steps = 1; steps <= 200000; steps++) {
+        double clock = steps * 0.01;
+        bool whole = static_cast<int>(clock) == clock;
+        ASSERT_EQ(whole, steps % 100 == 0) << steps;
+        if (whole) {
+            ASSERT_EQ(clock, steps / 100) << steps;
+        }
+    }
+    EXPECT_EQ(100 * 0.01, 1.0);
+    EXPECT_EQ(10000 * 0.01, 100.0);
+    EXPECT_EQ(200000 * 0.01, 2000.0);
+}
+
+TEST(Clock, OutputStepsFallOnWholeMultiples) {
+    for (int outputStep : {1, 10, 20, 50, 100}) {
+        for (int steps = 1; steps <= 200000; steps++) {
+            double rows = steps * 0.01 / outputStep;
+            bool due = static_cast<int>(rows) == rows;
+            ASSERT_EQ(due, steps % (100 * outputStep) == 0) << steps << " step " << outputStep;
+        }
+    }
+}
+
+TEST(KeyState, FedByEventsCaseFree) {
+    KeyStateReset();
+    EXPECT_EQ(GetKeyState(VK_ESCAPE), 0);
+    KeyStatePress(VirtualKeyFromChar('P'));
+    EXPECT_LT(GetKeyState('P'), 0);
+    // Pressed with Shift, released without: the key must not stay down.
+    KeyStateRelease(VirtualKeyFromChar('p'));
+    EXPECT_EQ(GetKeyState('P'), 0);
+
+    struct Case {
+        int c, vk;
+    };
+    const Case cases[] = {{'a', 'A'}, {'Z', 'Z'}, {',', VK_OEM_COMMA}, {'.', VK_OEM_PERIOD},
+                          {' ', VK_SPACE}, {27, VK_ESCAPE}, {'#', 0}};
+    for (const Case& c : cases) EXPECT_EQ(VirtualKeyFromChar(c.c), c.vk) << c.c;
+
+    KeyStatePress(VK_LEFT);
+    KeyStatePress(VK_ESCAPE);
+    EXPECT_LT(GetKeyState(VK_LEFT), 0);
+    KeyStateReset();
+    EXPECT_EQ(GetKeyState(VK_LEFT), 0);
+    EXPECT_EQ(GetKeyState(VK_ESCAPE), 0);
+    // Codes outside the table are never down.
+    KeyStatePress(-3);
+    KeyStatePress(999);
+    EXPECT_EQ(GetKeyState(999), 0);
+}
+
+TEST(Paths, TexturesBesideTheExecutable) {
+    EXPECT_EQ(NativePath("Textures\\"), "Textures/");
+    std::string dir = ExecutableDir();
+    ASSERT_FALSE(dir.empty());
+    EXPECT_EQ(dir[0], '/');
+    EXPECT_NE(dir.back(), '/');
+}
+
+}  // namespace

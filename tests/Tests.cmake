@@ -20,7 +20,8 @@ file(GLOB GUI_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/gui_*.cp
 foreach(src ${GUI_TESTS})
   get_filename_component(name ${src} NAME_WE)
   add_executable(${name} ${src})
-  target_link_libraries(${name} PRIVATE roduzuz_gui GTest::gtest GTest::gtest_main)
+  # Display tests bring their own main: it opens the display and fails when there is none.
+  target_link_libraries(${name} PRIVATE roduzuz_gui GTest::gtest)
   add_test(NAME ${name} COMMAND ${XVFB_RUN} ${XVFB_ARGS} $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES TIMEOUT 300 LABELS gui
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")

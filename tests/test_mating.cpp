@@ -418,4 +418,49 @@ TEST_F(Meiosis, WithoutMutationOrCrossoverTheChromatidsAreCopies) {
     }
 }
 
+TEST_F(Meiosis, EggOfKnownParentsExpressesItsGenesAndHatchesOnTime) {
+    gMutationFactor = 0;
+    gMasterClockInt = 1000;
+    gMasterClock = 10.0;
+    // Parents homozygous at every gene, so that crossover and the gamete draw
+    // cannot change what the egg inherits: high at the traits listed.
+    auto homozygous = [&](double genderAllele, std::vector<int> high) {
+        Vobble v = Parent(genderAllele, 1);
+        for (int g = 0; g < gNumberOfGenes; g++) {
+            const int t = traitOf_[g];
+            bool isHigh = false;
+            for (int h : high) isHigh = isHigh || h == t;
+            v.Allele1[g] = v.Allele2[g] = isHigh ? gTraitHighValue[t] : gTraitLowValue[t];
+            if (t == 7) v.Allele1[g] = v.Allele2[g] = genderAllele;
+        }
+        return v;
+    };
+    for (double motherGender : {2.0, 1.0}) {
+        ClearLists();
+        Add(homozygous(2.0, {0, 3, 4}));  // egg hatching, speed, red
+        Vobble mother = homozygous(motherGender, {4});
+        mother.Record[kEggInvestSTR] = 6;
+        mother.X = 1234;
+        mother.Y = 987;
+        Add(mother);
+        NewVobble2(gRoduzuz[0], gRoduzuz[1]);
+        const Vobble& egg = gRoduzuz.at(2);
+        EXPECT_EQ(egg.Record[kEggHatchPer], 3);
+        EXPECT_DOUBLE_EQ(egg.Record[kEggHatchTime], 15.0);  // 10 + 3 + 6 / 3
+        EXPECT_EQ(egg.Record[kSpeed], 5);
+        EXPECT_EQ(egg.IntSpeed, 5);
+        EXPECT_EQ(egg.Record[kColor1], 1.0);
+        EXPECT_EQ(egg.Record[kColor2], 0.0);
+        EXPECT_EQ(egg.Record[kSensRange], 10);
+        EXPECT_EQ(egg.Record[kAdultSize], 1);
+        EXPECT_EQ(egg.Record[kRepEvntsRem], 1);
+        EXPECT_EQ(egg.Record[kFertTimePer], 5);
+        EXPECT_EQ(egg.X, 1234);
+        EXPECT_EQ(egg.Y, 987);
+        // Equal gender alleles make a female, a juvenile; unequal ones a male.
+        EXPECT_EQ(egg.Record[kGender], motherGender == 2.0 ? 2.0 : 1.0);
+        EXPECT_EQ(egg.Record[kFertFlag], motherGender == 2.0 ? 1.0 : 0.0);
+    }
+}
+
 }  // namespace

@@ -17,6 +17,13 @@ protected:
         v.Record[kFertFlag] = 1;
         return v;
     }
+    static Vobble Juvenile(int x, int y, double sht, double lng, double str) {
+        Vobble v = Juvenile(x, y);
+        v.Record[kSHTunit] = sht;
+        v.Record[kLNGunit] = lng;
+        v.Record[kSTRunit] = str;
+        return v;
+    }
     static Vobble& Only() { return gRoduzuz.at(0); }
 };
 
@@ -123,11 +130,7 @@ TEST_F(Turn, FullStoresRefuseFood) {
     };
     for (const Case& c : cases) {
         ClearLists();
-        Vobble v = Juvenile(1000, 1000);
-        v.Record[kSHTunit] = c.sht;
-        v.Record[kLNGunit] = c.lng;
-        v.Record[kSTRunit] = c.str;
-        Add(v);
+        Add(Juvenile(1000, 1000, c.sht, c.lng, c.str));
         AddFood(c.kind, c.size, 1005, 1000);
         VobbleAction();
         EXPECT_EQ(gResources[0].Eaten != 0, c.eaten)
@@ -382,10 +385,7 @@ TEST_F(Turn, ConversionStorageAndGrowthInTheirOrder) {
     };
     for (const Case& c : cases) {
         ClearLists();
-        Vobble v = Juvenile(1000, 1000);
-        v.Record[kSHTunit] = c.sht;
-        v.Record[kLNGunit] = c.lng;
-        v.Record[kSTRunit] = c.str;
+        Vobble v = Juvenile(1000, 1000, c.sht, c.lng, c.str);
         v.Record[kEggInvestSHT] = c.invSHT;
         Add(v);
         VobbleAction();

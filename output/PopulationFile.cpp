@@ -30,16 +30,25 @@ void WriteLabelledLine(FILE* fp, int column, const std::vector<std::vector<doubl
     PutLineEnd(fp);
 }
 
-void WritePopulationFile() {
-    std::string name = OutputFileName(" Population Data.txt");
+// The two "Time" lines, then the lines of each column.
+template <typename WriteColumn>
+void WriteTableFile(const char* suffix, WriteColumn writeColumn) {
+    std::string name = OutputFileName(suffix);
     FILE* fp = OpenOutputFile(name, "w");
     if (fp == nullptr) return;
     WriteTimeLines(fp);
     for (int c = 0; c < Columns(); c++) {
-        for (const auto& replicate : gItem) WriteLabelledLine(fp, c, replicate);
+        writeColumn(fp, c);
         CheckOutputFile(fp, name);
     }
     CloseOutputFile(fp, name);
+}
+
+// One line per column and replicate; the replicate is told by the line's place.
+void WritePopulationFile() {
+    WriteTableFile(" Population Data.txt", [](FILE* fp, int c) {
+        for (const auto& replicate : gItem) WriteLabelledLine(fp, c, replicate);
+    });
 }
 
 // Sample standard deviation over the replicates divided by their mean. With one
@@ -59,15 +68,8 @@ void ComputeVariation() {
 }
 
 void WriteVariationFile() {
-    std::string name = OutputFileName(" Population Data (CV).txt");
-    FILE* fp = OpenOutputFile(name, "w");
-    if (fp == nullptr) return;
-    WriteTimeLines(fp);
-    for (int c = 0; c < Columns(); c++) {
-        WriteLabelledLine(fp, c, gItem2);
-        CheckOutputFile(fp, name);
-    }
-    CloseOutputFile(fp, name);
+    WriteTableFile(" Population Data (CV).txt",
+                   [](FILE* fp, int c) { WriteLabelledLine(fp, c, gItem2); });
 }
 
 }  // namespace

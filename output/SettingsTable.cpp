@@ -29,6 +29,21 @@ bool OneOf(int n, std::initializer_list<int> allowed) {
     return false;
 }
 
+// Stores value when it is within low..high. A row whose test is switched off
+// (checked false) stores whatever was entered.
+template <typename T>
+bool StoreWithin(T value, double low, double high, T* target, bool checked = true) {
+    if (checked && !Within(value, low, high)) return false;
+    *target = value;
+    return true;
+}
+
+bool StoreOneOf(int value, std::initializer_list<int> allowed, int* target) {
+    if (!OneOf(value, allowed)) return false;
+    *target = value;
+    return true;
+}
+
 const char* const kFoodKeys[9] = {"nLNGSmall", "nLNGMedium", "nLNGLarge",
                                   "nSHTSmall", "nSHTMedium", "nSHTLarge",
                                   "nSTRSmall", "nSTRMedium", "nSTRLarge"};
@@ -46,9 +61,8 @@ const char* RunTable(SettingsSource& s) {
 
     gGraphics = s.Toggle("bGraphics");
 
-    int founders = WholeOf(s, "nRoduzuz");
-    if (!Within(founders, 10, 500)) return "Bad number of vobbles given (10-500).";
-    gSetRoduzuz = founders;
+    if (!StoreWithin(WholeOf(s, "nRoduzuz"), 10, 500, &gSetRoduzuz))
+        return "Bad number of vobbles given (10-500).";
 
     gBlocksSwitch = s.Toggle("bBlocksSwitch");
     gRandomBlocks = s.Toggle("bBlocksEven") ? 0 : 1;
@@ -60,28 +74,21 @@ const char* RunTable(SettingsSource& s) {
         return "Invalid Simulation End parameter (Must be 1 or a multiple of 10 between 10-2000).";
     gStopTime = stop;
 
-    double mutation = RealOf(s, "fMutationRate");
-    if (!Within(mutation, 0, 5)) return "Invalid Mutation Rate parameter (0-5).";
-    gMutationRate = mutation;
+    if (!StoreWithin(RealOf(s, "fMutationRate"), 0, 5, &gMutationRate))
+        return "Invalid Mutation Rate parameter (0-5).";
 
-    int replicates = WholeOf(s, "nReplicates");
-    if (!Within(replicates, 1, 8)) return "Invalid Number of Replicates parameter (1-8).";
-    gReplicates = replicates;
+    if (!StoreWithin(WholeOf(s, "nReplicates"), 1, 8, &gReplicates))
+        return "Invalid Number of Replicates parameter (1-8).";
 
-    int print = WholeOf(s, "nOutputPrint");
-    if (!OneOf(print, {1, 5, 10, 50, 100}))
+    if (!StoreOneOf(WholeOf(s, "nOutputPrint"), {1, 5, 10, 50, 100}, &gOutputPrint))
         return "Invalid Output Print parameter (Use 1, 5, 10, 50, or 100).";
-    gOutputPrint = print;
 
-    double basal = RealOf(s, "fEnergyBasal");
-    if (!Within(basal, 0, 1)) return "Invalid Basal Energy Cost parameter (0-1).";
-    gEnergyCostBasal = basal;
-    double sensing = RealOf(s, "fEnergySensing");
-    if (!Within(sensing, 0, 1)) return "Invalid Sensing Energy Cost parameter (0-1).";
-    gEnergyCostSensing = sensing;
-    double movement = RealOf(s, "fEnergyMovement");
-    if (!Within(movement, 0, 1)) return "Invalid Movement Energy Cost parameter (0-1).";
-    gEnergyCostMovement = movement;
+    if (!StoreWithin(RealOf(s, "fEnergyBasal"), 0, 1, &gEnergyCostBasal))
+        return "Invalid Basal Energy Cost parameter (0-1).";
+    if (!StoreWithin(RealOf(s, "fEnergySensing"), 0, 1, &gEnergyCostSensing))
+        return "Invalid Sensing Energy Cost parameter (0-1).";
+    if (!StoreWithin(RealOf(s, "fEnergyMovement"), 0, 1, &gEnergyCostMovement))
+        return "Invalid Movement Energy Cost parameter (0-1).";
 
     int step = WholeOf(s, "nOutputStep");
     if (!(step == 1 || (step % 10 == 0 && Within(step, 10, 100))))
@@ -91,18 +98,16 @@ const char* RunTable(SettingsSource& s) {
         return "Invalid Output Step parameter (Simulation End must be a multiple of the Output Step).";
     gOutputStep = step;
 
-    double supply = RealOf(s, "fSupplyRate");
-    if (!Within(supply, 1, 100)) return "Invalid Supply Rate parameter (1-100).";
-    gSupplyRate = supply;
+    if (!StoreWithin(RealOf(s, "fSupplyRate"), 1, 100, &gSupplyRate))
+        return "Invalid Supply Rate parameter (1-100).";
 
     gFileOut[0] = s.Toggle("bTrialPopData");
     gFileOut[1] = s.Toggle("bTrialPopDataCV");
     gFileOut[2] = s.Toggle("bInfoFile");
     gFileOut[3] = s.Toggle("bIndividualData");
 
-    int cutoff = WholeOf(s, "nFitnessCutoff");
-    if (cutoff < 0) return "Invalid Fitness Cutoff parameter (must be >= 0).";
-    gFitnessOutput = cutoff;
+    if (!StoreWithin(WholeOf(s, "nFitnessCutoff"), 0, INT_MAX, &gFitnessOutput))
+        return "Invalid Fitness Cutoff parameter (must be >= 0).";
 
     // Summed in 64 bits so that huge counts cannot wrap into an accepted total.
     int food[9];
@@ -118,45 +123,31 @@ const char* RunTable(SettingsSource& s) {
     for (int i = 0; i < 9; i++) gSetResources[i] = food[i];
 
     gMigrationSwitch = s.Toggle("bMigration");
-    int migrants = WholeOf(s, "nMigrantNumber");
-    if (gMigrationSwitch && !Within(migrants, 1, 500))
+    if (!StoreWithin(WholeOf(s, "nMigrantNumber"), 1, 500, &gNumberOfMigrants, gMigrationSwitch))
         return "Invalid Migrant Number parameter (1-500).";
-    gNumberOfMigrants = migrants;
-    double migrantTime = RealOf(s, "fMigrantTime");
-    if (gMigrationSwitch && !Within(migrantTime, 1, gStopTime))
+    if (!StoreWithin(RealOf(s, "fMigrantTime"), 1, gStopTime, &gMigrantTime, gMigrationSwitch))
         return "Invalid Migrant Time parameter (1-Simulation Stop Time).";
-    gMigrantTime = migrantTime;
 
-    int length = WholeOf(s, "nLength");
-    if (!OneOf(length, {1000, 2000, 3000}))
+    if (!StoreOneOf(WholeOf(s, "nLength"), {1000, 2000, 3000}, &gFieldX))
         return "Invalid Field Size parameter (1000, 2000, or 3000).";
-    gFieldX = length;
-    int width = WholeOf(s, "nWidth");
-    if (!OneOf(width, {1000, 2000, 3000}))
+    if (!StoreOneOf(WholeOf(s, "nWidth"), {1000, 2000, 3000}, &gFieldY))
         return "Invalid Field Size parameter (1000, 2000, or 3000).";
-    gFieldY = width;
 
     gMateColor1 = s.Toggle("bMateRed");
     gMateColor2 = s.Toggle("bMateGreen");
     gMateColor3 = s.Toggle("bMateBlue");
 
-    double lifespan = RealOf(s, "fMaxLifespan");
-    if (!Within(lifespan, 10, 2000)) return "Invalid Max Lifespan parameter (10-2000).";
-    gLifeSpan = lifespan;
+    if (!StoreWithin(RealOf(s, "fMaxLifespan"), 10, 2000, &gLifeSpan))
+        return "Invalid Max Lifespan parameter (10-2000).";
 
     gBottleneckSwitch = s.Toggle("bBottleneck");
-    double bottleneckTime = RealOf(s, "fBottleneckTime");
-    if (gBottleneckSwitch && !Within(bottleneckTime, 10, 2000))
+    if (!StoreWithin(RealOf(s, "fBottleneckTime"), 10, 2000, &gBottleneckTime, gBottleneckSwitch))
         return "Invalid Bottleneck Time parameter (10-2000).";
-    gBottleneckTime = bottleneckTime;
-    double bottleneckPercent = RealOf(s, "fBottleneckPercent");
-    if (gBottleneckSwitch && !Within(bottleneckPercent, 1, 99))
+    if (!StoreWithin(RealOf(s, "fBottleneckPercent"), 1, 99, &gBottleneckPercent, gBottleneckSwitch))
         return "Invalid Bottleneck Percent parameter (1-99).";
-    gBottleneckPercent = bottleneckPercent;
 
-    int crossovers = WholeOf(s, "nCrossoverEvents");
-    if (!Within(crossovers, 0, 10)) return "Invalid Crossover Events parameter (0-10).";
-    gCrossoverEvents = crossovers;
+    if (!StoreWithin(WholeOf(s, "nCrossoverEvents"), 0, 10, &gCrossoverEvents))
+        return "Invalid Crossover Events parameter (0-10).";
 
     // 70 blocks per million cells, compared in integers: in doubles
     // 0.00007 * 1000 * 1000 falls just short of 70 and would refuse it.

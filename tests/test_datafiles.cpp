@@ -73,6 +73,22 @@ protected:
         WriteData();
     }
 
+    // A whole run of two replicates with records in each; returns what was
+    // written on standard error.
+    std::string RunTwoReplicates(int records) {
+        gReplicates = 2;
+        testing::internal::CaptureStderr();
+        SetFiles();
+        Vobble v;
+        for (int r = 1; r <= 2; r++) {
+            gReplicateCounter = r;
+            StoreRow(0, 10);
+            for (int i = 0; i < records; i++) OutputVobbleData(v);
+        }
+        CloseFiles();
+        return testing::internal::GetCapturedStderr();
+    }
+
     fs::path dir_, previous_;
 };
 
@@ -372,17 +388,7 @@ std::vector<std::string> StderrLinesNaming(const std::string& err, const std::st
 // run goes on, and the records of the missing files are dropped.
 TEST_F(DataFiles, UncreatableFilesAreReportedOncePerFile) {
     std::strcpy(gFilePath, "no-such-folder/");
-    gReplicates = 2;
-    testing::internal::CaptureStderr();
-    SetFiles();
-    Vobble v;
-    for (int r = 1; r <= 2; r++) {
-        gReplicateCounter = r;
-        StoreRow(0, 10);
-        for (int i = 0; i < 50; i++) OutputVobbleData(v);
-    }
-    CloseFiles();
-    std::string err = testing::internal::GetCapturedStderr();
+    std::string err = RunTwoReplicates(50);
     const char* names[] = {"Sim1 Info.txt", "Sim1 Population Data.txt",
                            "Sim1 Population Data (CV).txt", "Sim1 Individuals Rep 1.txt",
                            "Sim1 Individuals Rep 2.txt"};
@@ -399,19 +405,9 @@ TEST_F(DataFiles, UncreatableFilesAreReportedOncePerFile) {
 // however many records fail; the other files are complete.
 TEST_F(DataFiles, WriteFailuresAreReportedOncePerFile) {
     std::strcpy(gFile, "Full");
-    gReplicates = 2;
     fs::create_symlink("/dev/full", "Full Individuals Rep 1.txt");
     fs::create_symlink("/dev/full", "Full Population Data.txt");
-    testing::internal::CaptureStderr();
-    SetFiles();
-    Vobble v;
-    for (int r = 1; r <= 2; r++) {
-        gReplicateCounter = r;
-        StoreRow(0, 10);
-        for (int i = 0; i < 2000; i++) OutputVobbleData(v);
-    }
-    CloseFiles();
-    std::string err = testing::internal::GetCapturedStderr();
+    std::string err = RunTwoReplicates(2000);
     for (const char* name : {"Full Individuals Rep 1.txt", "Full Population Data.txt"}) {
         std::vector<std::string> lines = StderrLinesNaming(err, name);
         ASSERT_EQ(lines.size(), 1u) << name << "\n" << err;

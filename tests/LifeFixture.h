@@ -6,8 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "model/Globals.h"
+#include "output/DataFiles.h"
 #include "output/ReadData.h"
 #include "platform/Random.h"
 
@@ -31,6 +37,8 @@ protected:
     }
     void TearDown() override {
         ClearLists();
+        if (fp40 != nullptr) std::fclose(fp40);
+        fp40 = nullptr;
         SetRandState(savedRand_);
     }
 
@@ -95,6 +103,32 @@ protected:
         gResources.push_back(Resource{x, y, 0, kind, size});
         return static_cast<int>(gResources.size()) - 1;
     }
+
+    // Individual records of replicate 1 go to a scratch file from now on.
+    static void CaptureRecords() {
+        fp40 = std::tmpfile();
+        gReplicateCounter = 1;
+        gFileOut[3] = true;
+        std::strcpy(gEndChar, "\n");
+    }
+    // The records written so far, each as its cells.
+    static std::vector<std::vector<std::string>> Records() {
+        std::fflush(fp40);
+        std::rewind(fp40);
+        std::vector<std::vector<std::string>> records;
+        char line[4096];
+        while (std::fgets(line, sizeof line, fp40) != nullptr) {
+            std::vector<std::string> cells;
+            std::istringstream in(line);
+            std::string cell;
+            while (std::getline(in, cell, '\t')) cells.push_back(cell);
+            records.push_back(cells);
+        }
+        return records;
+    }
+    // Columns of a record: "Code#" and the cause of death.
+    static const int kCodeColumn = 37;
+    static const int kCauseColumn = 40;
 
 private:
     uint32_t savedRand_ = 0;

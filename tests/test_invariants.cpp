@@ -53,30 +53,40 @@ protected:
         }
     }
 
+    struct Run {
+        std::vector<int> population;  // at every output step, replicate after replicate
+        int migrations = 0;           // steps that made a migrant's worth of organisms
+        int bottlenecks = 0;          // steps that lost more than half the population
+    };
+
     // Runs every replicate through the schedule, checking the state after each
     // whole time unit's step but before the output check can end the replicate.
-    // Returns the population at every output step, replicate after replicate.
-    static std::vector<int> RunChecked() {
-        std::vector<int> population;
+    static Run RunChecked() {
+        Run run;
         PrepareRun();
         gReplicateCounter = 1;
         gExitFlag = 1;
         while (gExitFlag == 1) {
             SetUpReplicate();
             CheckState(0);
-            if (::testing::Test::HasFatalFailure()) return population;
-            population.push_back(gNumberOfRoduzuz);
+            if (::testing::Test::HasFatalFailure()) return run;
+            run.population.push_back(gNumberOfRoduzuz);
             do {
+                const int before = gNumberOfRoduzuz;
+                const int madeBefore = gTotalNewRoduzuz;
                 TakeTimeStep();
+                if (gTotalNewRoduzuz - madeBefore >= gNumberOfMigrants) run.migrations++;
+                if (gNumberOfRoduzuz < before / 2) run.bottlenecks++;
                 if (gMasterClockInt % 100 == 0) {
                     CheckState(gMasterClock);
-                    if (::testing::Test::HasFatalFailure()) return population;
-                    if (gMasterClockInt % (100 * gOutputStep) == 0) population.push_back(gNumberOfRoduzuz);
+                    if (::testing::Test::HasFatalFailure()) return run;
+                    if (gMasterClockInt % (100 * gOutputStep) == 0)
+                        run.population.push_back(gNumberOfRoduzuz);
                 }
                 OutputCheck();
             } while (gExitFlag <= 0);
         }
-        return population;
+        return run;
     }
 
 private:
@@ -104,19 +114,21 @@ TEST_F(Invariants, MultipleReplicatesWithMigrationAndBottleneck) {
         gSetBlocks = 20;
         gMateColor1 = gMateColor3 = c.colour;
         gSetRoduzuz = c.founders;
-        gReplicates = 2;
+        gReplicates = 3;
         gStopTime = c.stop;
         gMigrationSwitch = true;
         gMigrantTime = c.migrant;
         gBottleneckSwitch = true;
         gBottleneckTime = c.bottleneck;
         SRand(777);
-        const std::vector<int> population = RunChecked();
+        const Run run = RunChecked();
         if (HasFatalFailure()) return;
-        // Two replicates of stop / 10 output steps, each with its time-0 row.
-        ASSERT_EQ(population.size(), 2 * (c.stop / 10 + 1));
+        // Three replicates of stop / 10 output steps, each with its time-0 row.
+        ASSERT_EQ(run.population.size(), 3 * (c.stop / 10 + 1));
+        EXPECT_EQ(run.migrations, 3);
+        EXPECT_EQ(run.bottlenecks, 3);
         EXPECT_EQ(gExitFlag, 2);
-        EXPECT_EQ(gReplicateCounter, 2);
+        EXPECT_EQ(gReplicateCounter, 3);
         EXPECT_TRUE(gRoduzuz.empty());
     }
 }
@@ -124,7 +136,7 @@ TEST_F(Invariants, MultipleReplicatesWithMigrationAndBottleneck) {
 TEST_F(Invariants, SeededDefaultReplicateRunsToItsEnd) {
     SRand(12345);
     const auto start = std::chrono::steady_clock::now();
-    const std::vector<int> population = RunChecked();
+    const std::vector<int> population = RunChecked().population;
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (HasFatalFailure()) return;

@@ -428,20 +428,24 @@ TEST_F(Turn, FertilityStartsAtAdultSizeAndRipensOnTime) {
     }
 }
 
-TEST_F(Turn, DeathsAfterTheStoresAreSettled) {
+TEST_F(Turn, DeathsAfterTheStoresAreSettledFirstCauseRecorded) {
+    CaptureRecords();
     struct Case {
         const char* what;
         double sht, lng, rep, age;
-        bool dies;
+        const char* cause;  // nullptr: lives on
     } cases[] = {
-        {"starved", 0, 0, 2, 1, true},
-        {"reserve saves it", -5, 0.5, 2, 1, false},
-        {"SHT left", 0.5, 0, 2, 1, false},
-        {"spent", 50, 5, 0, 1, true},
-        {"below zero is not spent", 50, 5, -1, 1, false},
-        {"old", 50, 5, 2, 100, true},
-        {"not yet old", 50, 5, 2, 99.5, false},
+        {"starved", 0, 0, 2, 1, "Starved_To_Death"},
+        {"reserve saves it", -5, 0.5, 2, 1, nullptr},
+        {"SHT left", 0.5, 0, 2, 1, nullptr},
+        {"spent", 50, 5, 0, 1, "Mated_Max_Times"},
+        {"below zero is not spent", 50, 5, -1, 1, nullptr},
+        {"old", 50, 5, 2, 100, "Old_Age"},
+        {"not yet old", 50, 5, 2, 99.5, nullptr},
+        {"starved, spent and old", 0, 0, 0, 100, "Starved_To_Death"},
+        {"spent and old", 50, 5, 0, 100, "Mated_Max_Times"},
     };
+    size_t written = 0;
     for (const Case& c : cases) {
         ClearLists();
         Vobble v = Made(1000, 1000, 2, 2.0);
@@ -451,9 +455,16 @@ TEST_F(Turn, DeathsAfterTheStoresAreSettled) {
         v.Record[kAge] = c.age;
         Add(v);
         VobbleAction();
-        EXPECT_EQ(gRoduzuz.empty(), c.dies) << c.what;
-        EXPECT_EQ(gNumberOfRoduzuz, c.dies ? 0 : 1) << c.what;
-        EXPECT_EQ(gDeathRateCounter, c.dies ? 1 : 0) << c.what;
+        const bool dies = c.cause != nullptr;
+        EXPECT_EQ(gRoduzuz.empty(), dies) << c.what;
+        EXPECT_EQ(gNumberOfRoduzuz, dies ? 0 : 1) << c.what;
+        EXPECT_EQ(gDeathRateCounter, dies ? 1 : 0) << c.what;
+        const auto records = Records();
+        ASSERT_EQ(records.size(), written + (dies ? 1 : 0)) << c.what;
+        if (dies) {
+            EXPECT_EQ(records.back().at(kCauseColumn), c.cause) << c.what;
+        }
+        written = records.size();
     }
 }
 
@@ -603,6 +614,43 @@ TEST_F(Turn, KillVobbleListEmptiesThePopulationWithoutCountingDeaths) {
     EXPECT_EQ(gNumberOfRoduzuz, 0);
     EXPECT_EQ(gDeathRateCounter, 0);
     EXPECT_EQ(gAlleleCount[3], 7);
+}
+
+TEST_F(Turn, RecordsAreWrittenUnderTheSwitchAndTheFitnessCutoff) {
+    CaptureRecords();
+    gFitnessOutput = 3;
+    const double eggs[] = {2, 3, 5, 0, 4};
+    for (int k = 0; k < 5; k++) {
+        Vobble v = Made(1000, 1000, 2, 2.0);
+        v.Record[kCode] = k + 1;
+        v.Record[kNumEggsLaid] = eggs[k];
+        Add(v);
+    }
+    for (int k = 0; k < 3; k++) {
+        gRoduzuz[0].Record[kCauseDth] = 6;
+        KillVobble(gRoduzuz[0], 0);
+    }
+    KillVobbleList();
+    const auto records = Records();
+    ASSERT_EQ(records.size(), 3u);
+    // Code#, NumEggsLaid and cause of each record, in the order of the deaths.
+    const char* const expected[3][3] = {{"2", "3", "Bottleneck_Event"},
+                                        {"3", "5", "Bottleneck_Event"},
+                                        {"5", "4", "End_of_Sim"}};
+    for (int k = 0; k < 3; k++) {
+        EXPECT_EQ(records[k].at(kCodeColumn), expected[k][0]);
+        EXPECT_EQ(records[k].at(8), expected[k][1]);
+        EXPECT_EQ(records[k].at(kCauseColumn), expected[k][2]);
+    }
+
+    // With the individual files switched off nothing is written, whatever the cutoff.
+    gFileOut[3] = false;
+    gFitnessOutput = 0;
+    Add(Made(1000, 1000, 2, 2.0));
+    Add(Made(1000, 1000, 2, 2.0));
+    KillVobble(gRoduzuz[0], 0);
+    KillVobbleList();
+    EXPECT_EQ(Records().size(), 3u);
 }
 
 }  // namespace

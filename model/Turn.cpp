@@ -251,32 +251,28 @@ void VobbleAction() {
 bool TakeAStep(int tx, int ty, Vobble& v) {
     const int x = v.X;
     const int y = v.Y;
+    if (x == tx && y == ty) return false;
+    // Steps are capped by the distance left on each axis: no overshoot.
     const int sx = std::min(std::abs(x - tx), v.IntSpeed);
     const int sy = std::min(std::abs(y - ty), v.IntSpeed);
-    // Straight along one axis: one choice only.
-    int nx = x, ny = y, heading = 0;
-    bool straight = true;
-    if (x == tx && y < ty) ny = y + sy, heading = 180;
-    else if (x < tx && y == ty) nx = x + sx, heading = 90;
-    else if (x > tx && y == ty) nx = x - sx, heading = 270;
-    else if (x == tx && y > ty) ny = y - sy, heading = 0;
-    else straight = false;
-    if (straight) {
-        if (!IsFree(nx, ny)) return false;
-        v.X = nx;
-        v.Y = ny;
-        v.Record[kDir] = heading;
+    const int ux = (tx > x) - (tx < x);
+    const int uy = (ty > y) - (ty < y);
+    // Heading of a step by (ux, uy), indexed [uy + 1][ux + 1].
+    static const int kHeading[3][3] = {{315, 0, 45}, {270, -1, 90}, {225, 180, 135}};
+    if (ux == 0 || uy == 0) {
+        // Straight along one axis: one choice only.
+        if (!IsFree(x + ux * sx, y + uy * sy)) return false;
+        v.X = x + ux * sx;
+        v.Y = y + uy * sy;
+        v.Record[kDir] = kHeading[uy + 1][ux + 1];
         return true;
     }
-    if (x == tx && y == ty) return false;
     // Diagonal: the diagonal cell, else the step along x, else the step along y
     // taken without a test (it may stand on a block).
-    const int ux = x < tx ? 1 : -1;
-    const int uy = y < ty ? 1 : -1;
     if (IsFree(x + ux * sx, y + uy * sy)) {
         v.X = x + ux * sx;
         v.Y = y + uy * sy;
-        v.Record[kDir] = ux > 0 ? (uy > 0 ? 135 : 45) : (uy > 0 ? 225 : 315);
+        v.Record[kDir] = kHeading[uy + 1][ux + 1];
     } else if (IsFree(x + ux * sx, y)) {
         v.X = x + ux * sx;
     } else {

@@ -63,6 +63,7 @@ bool gPauseAction;
 char gEndChar[32];
 char gTexFilePath[256];
 char gFilePath[256];
+bool gFullScans = false;
 
 int gNumberOfRoduzuz;
 int gTotalNewRoduzuz;

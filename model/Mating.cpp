@@ -4,8 +4,10 @@
 // per gene from each parent).
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "model/Globals.h"
+#include "model/PassIndex.h"
 #include "platform/Random.h"
 
 namespace {
@@ -20,9 +22,12 @@ double* const kChromatid[8] = {gGene1traitLocus, gGene2traitLocus, gGene3traitLo
 // pairs are these plus 4. Sister copies never exchange.
 const int kCrossoverPair[4][2] = {{0, 2}, {0, 3}, {1, 2}, {1, 3}};
 
+// A female this far or further is never approached.
+const int kApproachLimit = 400;
+
 // The nearest visible fertile female beyond contact, if any is nearer than 400.
 struct Approach {
-    double nearest = 400.0;
+    double nearest = kApproachLimit;
     int x = 0;
     int y = 0;
 };
@@ -62,6 +67,9 @@ void Mate(int i, int j, int n) {
 }
 
 // One candidate of the mate search. Returns true when the male mated with her.
+// Outside the plain mode the line of sight, the dearest test and one without
+// side effect, is left out for a female beyond contact who is not nearer than
+// the nearest so far: whatever it answered, she would change nothing.
 bool MeetFemale(const Vobble& male, int i, int j, Approach& approach) {
     Vobble& f = gRoduzuz[j];
     if (f.Record[kFertFlag] != 3.0) return false;
@@ -71,12 +79,14 @@ bool MeetFemale(const Vobble& male, int i, int j, Approach& approach) {
     const double range = male.Record[kSensRange];
     if (!(2 * range * range >= d)) return false;
     if (!PassesColourChoice(f)) return false;
+    if (!gFullScans && d >= 11.0 && !(d < approach.nearest)) return false;
     if (BlockingPath(f.X, f.Y, male.X, male.Y)) return false;
     if (d < 11.0) {
         const int n = ClutchSize(f);
         // The contact uses up her fertility whether or not she can lay.
         f.Record[kFertTime] = f.Record[kFertTimePer] + gMasterClock;
         f.Record[kFertFlag] = 2.0;
+        PassIndexRefresh(j);
         if (n <= 0) return false;
         Mate(i, j, n);
         return true;
@@ -87,6 +97,15 @@ bool MeetFemale(const Vobble& male, int i, int j, Approach& approach) {
         approach.y = f.Y;
     }
     return false;
+}
+
+// How far on either axis a female can be and still matter: she must be within
+// 2 x SensRange^2 to be seen, and nearer than 400 to be met or approached
+// (contact is below 11, and the nearest distance starts at 400).
+int MateReach(const Vobble& male) {
+    const double range = male.Record[kSensRange];
+    const double seen = 2 * range * range;
+    return seen < kApproachLimit ? static_cast<int>(std::floor(seen)) : kApproachLimit;
 }
 
 void CopyAndMutate(const Vobble& father, const Vobble& mother) {
@@ -152,10 +171,20 @@ void DrawGametes(Vobble& kid, const Vobble& father) {
 
 bool CheckForMate(Vobble& male, int index) {
     Approach approach;
-    for (int j = 0; j < static_cast<int>(gRoduzuz.size()); j++) {
-        if (MeetFemale(male, index, j, approach)) return true;
+    if (PassIndexesActive()) {
+        // The candidates are fetched before the first is met: meeting one
+        // changes only her, and a mating ends the search.
+        static std::vector<int> candidates;
+        FertileNear(male.X, male.Y, MateReach(male), candidates);
+        for (int j : candidates) {
+            if (MeetFemale(male, index, j, approach)) return true;
+        }
+    } else {
+        for (int j = 0; j < static_cast<int>(gRoduzuz.size()); j++) {
+            if (MeetFemale(male, index, j, approach)) return true;
+        }
     }
-    if (approach.nearest < 400.0 && TakeAStep(approach.x, approach.y, male))
+    if (approach.nearest < kApproachLimit && TakeAStep(approach.x, approach.y, male))
         male.Record[kSHTunit] -= male.IntSpeed * gEnergyCostMovement;
     return false;
 }

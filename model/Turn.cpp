@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "model/Globals.h"
+#include "model/PassIndex.h"
 #include "output/DataFiles.h"
 #include "platform/Random.h"
 
@@ -15,6 +17,9 @@ namespace {
 
 int GridValue(int x, int y) { return gWorld[y * MaxX + x]; }
 bool IsFree(int x, int y) { return GridValue(x, y) == kCellFloor; }
+
+// Longer than any distance between two cells of the world grid.
+const double kWholeGridReach = 2.0 * (MaxX + MaxY);
 
 void PayMovement(Vobble& v) { v.Record[kSHTunit] -= v.IntSpeed * gEnergyCostMovement; }
 
@@ -63,6 +68,10 @@ void Eat(Vobble& v, Resource& r) {
 
 // One food item of the search: eaten when within reach, otherwise scored
 // against the best so far (strictly better only, so ties keep the earlier item).
+// The plain mode tests the line of sight in the order of the rule. Otherwise,
+// as it is the dearest test and has no side effect, it comes last and is left
+// out when its answer could change nothing: for a full store, or an item that
+// would not beat the best score.
 void ConsiderFood(Vobble& v, Resource& r, double& best, FoodTarget& target) {
     if (r.Eaten) return;
     const int dx = r.X - v.X;
@@ -70,25 +79,37 @@ void ConsiderFood(Vobble& v, Resource& r, double& best, FoodTarget& target) {
     const double d = std::sqrt(static_cast<double>(dx * dx + dy * dy));
     const double range = v.Record[kSensRange];
     if (d > range) return;
-    if (BlockingPath(r.X, r.Y, v.X, v.Y)) return;
+    const bool sightTested = gFullScans;
+    if (sightTested && BlockingPath(r.X, r.Y, v.X, v.Y)) return;
     if (StoreIsFull(v, r)) return;
     if (d < 11.0) {
-        Eat(v, r);
+        if (sightTested || !BlockingPath(r.X, r.Y, v.X, v.Y)) Eat(v, r);
         return;
     }
     const double a = v.Record[22 + 3 * r.Kind + r.Size];
     const double score = 3 * r.Size + a + 10 * (1 - d / range);
-    if (score > best) {
-        best = score;
-        target.x = r.X;
-        target.y = r.Y;
-    }
+    if (!(score > best)) return;
+    if (!sightTested && BlockingPath(r.X, r.Y, v.X, v.Y)) return;
+    best = score;
+    target.x = r.X;
+    target.y = r.Y;
 }
 
 // The candidates of the food search, in list order: an item eaten here changes
-// the fullness tests of the items after it.
+// the fullness tests of the items after it. Only items within the sensing
+// range on both axes can pass d <= range; the pass index supplies those.
 void SearchFood(Vobble& v, double& best, FoodTarget& target) {
-    for (size_t k = 0; k < gResources.size(); k++) ConsiderFood(v, gResources[k], best, target);
+    const double range = v.Record[kSensRange];
+    // A range that is not a number passes every item, and a range beyond any
+    // distance on the grid reaches every item: both scan the whole list.
+    if (!PassIndexesActive() || !(range < kWholeGridReach)) {
+        for (size_t k = 0; k < gResources.size(); k++) ConsiderFood(v, gResources[k], best, target);
+        return;
+    }
+    if (range < 0) return;  // nothing is nearer than a negative range
+    static std::vector<int> candidates;
+    FoodNear(v.X, v.Y, static_cast<int>(std::floor(range)), candidates);
+    for (int k : candidates) ConsiderFood(v, gResources[k], best, target);
 }
 
 // Step and bounce of the random walk, per heading / 45: the step cell is
@@ -239,12 +260,21 @@ void RemoveAlleles(const Vobble& v) {
 void VobbleAction() {
     ClearColourSums();
     FoodTarget target;
+    BeginPassIndexes();
     // Walked by index: eggs laid during the pass are appended and visited in it,
     // and a death moves the next organism into slot i, so i is visited again.
+    // An organism moves and changes its FertFlag in its own turn: the index of
+    // fertile organisms learns of it when the turn is over.
     for (int i = 0; i < static_cast<int>(gRoduzuz.size()); i++) {
         AddToColourSums(gRoduzuz[i]);
-        if (VobbleTurn(i, target)) i -= 1;
+        if (VobbleTurn(i, target)) {
+            PassIndexErase(i);
+            i -= 1;
+        } else {
+            PassIndexRefresh(i);
+        }
     }
+    EndPassIndexes();
     UpdateColourMeans();
 }
 

@@ -1,0 +1,48 @@
+// Spatial indexes of one organism pass (VobbleAction), so that the food search
+// and the mate search look only at the elements that can pass their distance
+// tests instead of at whole lists.
+//
+// Why the results stay exactly those of full scans: an element that fails a
+// search's distance test is skipped with no side effect (the line-of-sight
+// test is pure), so leaving it out changes nothing; every element that can
+// pass lies within `reach` of the searcher on both axes, and the queries return
+// all of those, in ascending list index, which is the order of the full scan.
+// The searches then run their own exact tests on each candidate, reading its
+// state at that moment.
+//
+// Both indexes live for one pass only and are built at its start, so changes
+// between passes (restocking, migrants, the bottleneck, the 3-D view's target
+// mode marking food eaten or killing organisms) need no hooks.
+//  - Food: positions change only in SetResources and ReplenishResources, which
+//    never run during a pass; an item keeps its index, and Eaten is read by the
+//    search itself, so eating needs no update.
+//  - Fertile organisms (FertFlag 3): during a pass an organism moves and
+//    changes its FertFlag only in its own turn, except that a male's contact
+//    resets a female; deaths erase from the list and eggs are appended. The pass
+//    reports each of these (PassIndexRefresh, PassIndexErase); appended
+//    elements are taken in as found before the next query.
+#pragma once
+
+#include <vector>
+
+// Builds both indexes from gResources and gRoduzuz; the searches use them
+// until EndPassIndexes. Does nothing when gFullScans is set.
+void BeginPassIndexes();
+void EndPassIndexes();
+// True between BeginPassIndexes and EndPassIndexes in indexed mode. Outside a
+// pass (tests calling CheckForMate directly) the searches scan fully.
+bool PassIndexesActive();
+
+// Organism i's position or FertFlag may have changed.
+void PassIndexRefresh(int i);
+// Organism i has been erased from gRoduzuz; later ones moved down by one.
+void PassIndexErase(int i);
+
+// Every food item (eaten or not) with |X - x| <= reach and |Y - y| <= reach,
+// and some more around them, by ascending index in gResources, into out
+// (replaced). A negative reach gives none.
+void FoodNear(int x, int y, int reach, std::vector<int>& out);
+// Every organism with FertFlag 3 with |X - x| <= reach and |Y - y| <= reach,
+// and some more around them, by ascending index in gRoduzuz, into out
+// (replaced). A negative reach gives none.
+void FertileNear(int x, int y, int reach, std::vector<int>& out);

@@ -70,6 +70,15 @@ inline void CountStep() {
     sOrganismSteps += gNumberOfRoduzuz;
 }
 
+// The state a run starts from in a process of its own: defaults, and the
+// colour means at zero (nothing else resets them; a run carries them from one
+// replicate into the next, and here they would leak from one run into the next).
+inline void StartAsNewProcess() {
+    InitGlobals();
+    ReadData();
+    gAverageColor1 = gAverageColor2 = gAverageColor3 = 0;
+}
+
 // Runs every replicate with the settings given, writing the output files into
 // dir (made if missing), with gFullScans = fullScans for the run.
 inline RunFigures Run(const std::string& dir, uint32_t seed, const std::vector<std::string>& settings,
@@ -77,8 +86,7 @@ inline RunFigures Run(const std::string& dir, uint32_t seed, const std::vector<s
     RunFigures figures;
     std::strcpy(gEndChar, "\n");
     std::strcpy(gFilePath, "");
-    InitGlobals();
-    ReadData();
+    StartAsNewProcess();
     GivenSettings source(settings);
     figures.settingsOk = CommitSettings(source, &figures.message);
     if (!figures.settingsOk) return figures;

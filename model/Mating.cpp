@@ -86,7 +86,6 @@ bool MeetFemale(const Vobble& male, int i, int j, Approach& approach) {
         // The contact uses up her fertility whether or not she can lay.
         f.Record[kFertTime] = f.Record[kFertTimePer] + gMasterClock;
         f.Record[kFertFlag] = 2.0;
-        PassIndexRefresh(j);
         if (n <= 0) return false;
         Mate(i, j, n);
         return true;

@@ -16,11 +16,13 @@
 //  - Food: positions change only in SetResources and ReplenishResources, which
 //    never run during a pass; an item keeps its index, and Eaten is read by the
 //    search itself, so eating needs no update.
-//  - Fertile organisms (FertFlag 3): during a pass an organism moves and
-//    changes its FertFlag only in its own turn, except that a male's contact
-//    resets a female; deaths erase from the list and eggs are appended. The pass
-//    reports each of these (PassIndexRefresh, PassIndexErase); appended
-//    elements are taken in as found before the next query.
+//  - Fertile organisms (FertFlag 3): during a pass an organism moves, and
+//    becomes fertile, only in its own turn (a male's contact only ends a
+//    female's fertility, and the search reads FertFlag itself, so an organism
+//    filed but no longer fertile costs a look and changes nothing). Deaths
+//    erase from the list and eggs are appended. The pass reports each turn and
+//    each death (PassIndexRefresh, PassIndexErase); appended elements are taken
+//    in as found before the next query.
 #pragma once
 
 #include <vector>
@@ -43,6 +45,6 @@ void PassIndexErase(int i);
 // (replaced). A negative reach gives none.
 void FoodNear(int x, int y, int reach, std::vector<int>& out);
 // Every organism with FertFlag 3 with |X - x| <= reach and |Y - y| <= reach,
-// and some more around them, by ascending index in gRoduzuz, into out
+// and some more around them or no longer fertile, by ascending index in gRoduzuz, into out
 // (replaced). A negative reach gives none.
 void FertileNear(int x, int y, int reach, std::vector<int>& out);

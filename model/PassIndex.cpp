@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "model/Globals.h"
 
@@ -34,21 +35,29 @@ private:
 };
 
 // Cell edges: a food query spans the sensing range (up to about 200), a mate
-// query up to 399, so both cover a handful of cells per axis.
-CellGrid sFoodGrid(64);
-CellGrid sFertileGrid(128);
+// query up to 399. Fewer, larger cells measured faster than a finer grid: a
+// visit to a cell costs more than the distance test of a few more elements.
+CellGrid sFoodGrid(192);
+CellGrid sFertileGrid(256);
 
 bool sActive = false;
 
-// Food: item indices grouped by cell, ascending within a cell (counting sort).
+// An element filed in a cell, with the position it was filed at, so that a
+// query can leave out those beyond its circle without touching the lists.
+struct Filed {
+    int x, y;
+    int index;
+};
+
+// Food: items grouped by cell, ascending by index within a cell (counting sort).
 std::vector<int> sFoodStart;  // cell k holds sFoodItems[sFoodStart[k] .. sFoodStart[k + 1])
-std::vector<int> sFoodItems;
+std::vector<Filed> sFoodItems;
 std::vector<int> sFoodNext;  // filling position per cell while building
 
-// Fertile organisms: per cell the list indices filed there, in any order;
-// per tracked list index the cell it is filed under, or -1. Elements from
-// sTracked on were appended since and are taken in by CatchUp.
-std::vector<std::vector<int>> sFertileCells;
+// Fertile organisms: per cell those filed there, in any order; per tracked
+// list index the cell it is filed under, or -1. Elements from sTracked on were
+// appended since and are taken in by CatchUp.
+std::vector<std::vector<Filed>> sFertileCells;
 std::vector<int> sFiledCell;
 int sTracked = 0;
 
@@ -59,13 +68,20 @@ void BuildFood() {
     for (int k = 0; k < cells; k++) sFoodStart[k + 1] += sFoodStart[k];
     sFoodItems.resize(gResources.size());
     sFoodNext.assign(sFoodStart.begin(), sFoodStart.end() - 1);
-    for (int i = 0; i < static_cast<int>(gResources.size()); i++)
-        sFoodItems[sFoodNext[sFoodGrid.Cell(gResources[i].X, gResources[i].Y)]++] = i;
+    for (int i = 0; i < static_cast<int>(gResources.size()); i++) {
+        const Resource& r = gResources[i];
+        sFoodItems[sFoodNext[sFoodGrid.Cell(r.X, r.Y)]++] = Filed{r.X, r.Y, i};
+    }
+}
+
+Filed& EntryOf(int i) {
+    std::vector<Filed>& cell = sFertileCells[sFiledCell[i]];
+    return *std::find_if(cell.begin(), cell.end(), [i](const Filed& f) { return f.index == i; });
 }
 
 void Unfile(int i) {
-    std::vector<int>& cell = sFertileCells[sFiledCell[i]];
-    *std::find(cell.begin(), cell.end(), i) = cell.back();
+    std::vector<Filed>& cell = sFertileCells[sFiledCell[i]];
+    EntryOf(i) = cell.back();
     cell.pop_back();
     sFiledCell[i] = -1;
 }
@@ -74,10 +90,15 @@ void Unfile(int i) {
 void File(int i) {
     const Vobble& v = gRoduzuz[i];
     const int cell = v.Record[kFertFlag] == 3.0 ? sFertileGrid.Cell(v.X, v.Y) : -1;
-    if (cell == sFiledCell[i]) return;
+    if (cell >= 0 && cell == sFiledCell[i]) {
+        Filed& entry = EntryOf(i);
+        entry.x = v.X;
+        entry.y = v.Y;
+        return;
+    }
     if (sFiledCell[i] >= 0) Unfile(i);
     if (cell < 0) return;
-    sFertileCells[cell].push_back(i);
+    sFertileCells[cell].push_back(Filed{v.X, v.Y, i});
     sFiledCell[i] = cell;
 }
 
@@ -91,40 +112,56 @@ void CatchUp() {
 
 void BuildFertile() {
     sFertileCells.resize(sFertileGrid.Cells());
-    for (std::vector<int>& cell : sFertileCells) cell.clear();
+    for (std::vector<Filed>& cell : sFertileCells) cell.clear();
     sFiledCell.clear();
     sTracked = 0;
     CatchUp();
 }
 
-// Grid cells of the square of half-edge reach around (x, y), row by row.
-template <typename Visit>
-void ForCellsNear(const CellGrid& grid, int x, int y, int reach, Visit visit) {
+// The indices of the elements filed in the cells around (x, y) that lie within
+// distance reach of it, as the searches measure distance (the square root of
+// the summed squares): those with dx^2 + dy^2 <= (reach + 1)^2 include them all.
+template <typename CellEntries>
+void Gather(const CellGrid& grid, int x, int y, int reach, CellEntries entries,
+            std::vector<int>& out) {
+    const long long limit = (reach + 1LL) * (reach + 1LL);
     const int c0 = grid.Column(x - reach), c1 = grid.Column(x + reach);
     const int r0 = grid.Row(y - reach), r1 = grid.Row(y + reach);
-    for (int r = r0; r <= r1; r++)
-        for (int c = c0; c <= c1; c++) visit(r * grid.Columns() + c);
-}
-
-// Puts list indices below n in ascending order: the cells of a query come in
-// grid order, so their indices are marked in a bit set and read out in order.
-// Cheaper than sorting once a query spans many cells.
-class IndexSet {
-public:
-    void Start(int n) { words_.assign((n + 63) / 64, 0); }
-    void Mark(int i) { words_[i >> 6] |= uint64_t{1} << (i & 63); }
-    void Read(std::vector<int>& out) const {
-        for (size_t w = 0; w < words_.size(); w++) {
-            for (uint64_t bits = words_[w]; bits != 0; bits &= bits - 1)
-                out.push_back(static_cast<int>(w * 64) + __builtin_ctzll(bits));
+    for (int r = r0; r <= r1; r++) {
+        for (int c = c0; c <= c1; c++) {
+            auto range = entries(r * grid.Columns() + c);
+            for (auto f = range.first; f != range.second; ++f) {
+                const long long dx = f->x - x, dy = f->y - y;
+                if (dx * dx + dy * dy <= limit) out.push_back(f->index);
+            }
         }
     }
+}
 
-private:
-    std::vector<uint64_t> words_;
-};
-
-IndexSet sFound;
+// Puts the indices a query gathered (each once, all below n) in ascending
+// order; the cells of a query come in grid order, so the indices do not. A few
+// are sorted by insertion; many are marked in a bit set over 0 .. n - 1 and read
+// out in order, which costs n / 64 words instead of a sort.
+void PutInOrder(std::vector<int>& found, int n) {
+    const size_t kFew = 32;
+    if (found.size() <= kFew) {
+        for (size_t k = 1; k < found.size(); k++) {
+            const int i = found[k];
+            size_t j = k;
+            for (; j > 0 && found[j - 1] > i; j--) found[j] = found[j - 1];
+            found[j] = i;
+        }
+        return;
+    }
+    static std::vector<uint64_t> words;
+    words.assign((n + 63) / 64, 0);
+    for (int i : found) words[i >> 6] |= uint64_t{1} << (i & 63);
+    found.clear();
+    for (size_t w = 0; w < words.size(); w++) {
+        for (uint64_t bits = words[w]; bits != 0; bits &= bits - 1)
+            found.push_back(static_cast<int>(w * 64) + __builtin_ctzll(bits));
+    }
+}
 
 }  // namespace
 
@@ -149,9 +186,7 @@ void PassIndexErase(int i) {
     if (!sActive || i >= sTracked) return;  // never taken in: nothing filed
     if (sFiledCell[i] >= 0) Unfile(i);
     for (int j = i + 1; j < sTracked; j++) {
-        if (sFiledCell[j] < 0) continue;
-        std::vector<int>& cell = sFertileCells[sFiledCell[j]];
-        *std::find(cell.begin(), cell.end(), j) = j - 1;
+        if (sFiledCell[j] >= 0) EntryOf(j).index = j - 1;
     }
     sFiledCell.erase(sFiledCell.begin() + i);
     sTracked -= 1;
@@ -160,20 +195,19 @@ void PassIndexErase(int i) {
 void FoodNear(int x, int y, int reach, std::vector<int>& out) {
     out.clear();
     if (reach < 0) return;
-    sFound.Start(static_cast<int>(gResources.size()));
-    ForCellsNear(sFoodGrid, x, y, reach, [](int cell) {
-        for (int k = sFoodStart[cell]; k < sFoodStart[cell + 1]; k++) sFound.Mark(sFoodItems[k]);
-    });
-    sFound.Read(out);
+    Gather(sFoodGrid, x, y, reach, [](int cell) {
+        return std::make_pair(sFoodItems.begin() + sFoodStart[cell],
+                              sFoodItems.begin() + sFoodStart[cell + 1]);
+    }, out);
+    PutInOrder(out, static_cast<int>(gResources.size()));
 }
 
 void FertileNear(int x, int y, int reach, std::vector<int>& out) {
     out.clear();
     if (reach < 0) return;
     CatchUp();
-    sFound.Start(sTracked);
-    ForCellsNear(sFertileGrid, x, y, reach, [](int cell) {
-        for (int i : sFertileCells[cell]) sFound.Mark(i);
-    });
-    sFound.Read(out);
+    Gather(sFertileGrid, x, y, reach, [](int cell) {
+        return std::make_pair(sFertileCells[cell].cbegin(), sFertileCells[cell].cend());
+    }, out);
+    PutInOrder(out, sTracked);
 }

@@ -5,7 +5,7 @@
 // Why the results stay exactly those of full scans: an element that fails a
 // search's distance test is skipped with no side effect (the line-of-sight
 // test is pure), so leaving it out changes nothing; every element that can
-// pass lies within `reach` of the searcher on both axes, and the queries return
+// pass lies within a distance `reach` of the searcher, and the queries return
 // all of those, in ascending list index, which is the order of the full scan.
 // The searches then run their own exact tests on each candidate, reading its
 // state at that moment.
@@ -40,11 +40,11 @@ void PassIndexRefresh(int i);
 // Organism i has been erased from gRoduzuz; later ones moved down by one.
 void PassIndexErase(int i);
 
-// Every food item (eaten or not) with |X - x| <= reach and |Y - y| <= reach,
-// and some more around them, by ascending index in gResources, into out
-// (replaced). A negative reach gives none.
+// Every food item (eaten or not) within distance reach of (x, y), measured as
+// the food search measures it, and perhaps a few more just beyond, by ascending
+// index in gResources, into out (replaced). A negative reach gives none.
 void FoodNear(int x, int y, int reach, std::vector<int>& out);
-// Every organism with FertFlag 3 with |X - x| <= reach and |Y - y| <= reach,
-// and some more around them or no longer fertile, by ascending index in gRoduzuz, into out
-// (replaced). A negative reach gives none.
+// Every organism with FertFlag 3 within distance reach of (x, y), measured as
+// the mate search measures it, and perhaps a few more just beyond or no longer
+// fertile, by ascending index in gRoduzuz, into out (replaced).
 void FertileNear(int x, int y, int reach, std::vector<int>& out);

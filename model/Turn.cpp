@@ -57,6 +57,13 @@ bool StoreIsFull(const Vobble& v, const Resource& r) {
     return false;
 }
 
+// Attraction of an item beyond reach at distance d: size, the organism's taste
+// for that kind and size, and nearness.
+double FoodScore(const Vobble& v, const Resource& r, double d, double range) {
+    const double a = v.Record[22 + 3 * r.Kind + r.Size];
+    return 3 * r.Size + a + 10 * (1 - d / range);
+}
+
 void Eat(Vobble& v, Resource& r) {
     r.Eaten = 1;
     switch (r.Kind) {
@@ -66,12 +73,8 @@ void Eat(Vobble& v, Resource& r) {
     }
 }
 
-// One food item of the search: eaten when within reach, otherwise scored
+// One food item of the plain search: eaten when within reach, otherwise scored
 // against the best so far (strictly better only, so ties keep the earlier item).
-// The plain mode tests the line of sight in the order of the rule. Otherwise,
-// as it is the dearest test and has no side effect, it comes last and is left
-// out when its answer could change nothing: for a full store, or an item that
-// would not beat the best score.
 void ConsiderFood(Vobble& v, Resource& r, double& best, FoodTarget& target) {
     if (r.Eaten) return;
     const int dx = r.X - v.X;
@@ -79,37 +82,82 @@ void ConsiderFood(Vobble& v, Resource& r, double& best, FoodTarget& target) {
     const double d = std::sqrt(static_cast<double>(dx * dx + dy * dy));
     const double range = v.Record[kSensRange];
     if (d > range) return;
-    const bool sightTested = gFullScans;
-    if (sightTested && BlockingPath(r.X, r.Y, v.X, v.Y)) return;
+    if (BlockingPath(r.X, r.Y, v.X, v.Y)) return;
     if (StoreIsFull(v, r)) return;
     if (d < 11.0) {
-        if (sightTested || !BlockingPath(r.X, r.Y, v.X, v.Y)) Eat(v, r);
+        Eat(v, r);
         return;
     }
-    const double a = v.Record[22 + 3 * r.Kind + r.Size];
-    const double score = 3 * r.Size + a + 10 * (1 - d / range);
-    if (!(score > best)) return;
-    if (!sightTested && BlockingPath(r.X, r.Y, v.X, v.Y)) return;
-    best = score;
-    target.x = r.X;
-    target.y = r.Y;
+    const double score = FoodScore(v, r, d, range);
+    if (score > best) {
+        best = score;
+        target.x = r.X;
+        target.y = r.Y;
+    }
 }
 
-// The candidates of the food search, in list order: an item eaten here changes
-// the fullness tests of the items after it. Only items within the sensing
-// range on both axes can pass d <= range; the pass index supplies those.
+// The plain food search: every item, in list order. An item eaten here changes
+// the fullness tests of the items after it.
+void ScanAllFood(Vobble& v, double& best, FoodTarget& target) {
+    for (size_t k = 0; k < gResources.size(); k++) ConsiderFood(v, gResources[k], best, target);
+}
+
+// A food item beyond reach that the organism could head for.
+struct FarFood {
+    double score;
+    int k;
+};
+
+// The food search over the items that the pass index finds within the sensing
+// range (only those can pass d <= range), with the same outcome as the plain
+// search. The line of sight is the dearest test and has no side effect, so it
+// is put off: items in reach are taken in list order as before (each one eaten
+// changes the fullness tests of the later ones), and the items further away are
+// only scored. The plain running maximum ends on the earliest visible item of
+// the highest score above 0; the scored items are then tried from the highest
+// score down, earlier first on equal scores, and the first one in sight is it.
+void SearchFoodNear(Vobble& v, double range, double& best, FoodTarget& target) {
+    static std::vector<int> candidates;
+    static std::vector<FarFood> far;
+    FoodNear(v.X, v.Y, static_cast<int>(std::floor(range)), candidates);
+    far.clear();
+    for (int k : candidates) {
+        Resource& r = gResources[k];
+        if (r.Eaten) continue;
+        const int dx = r.X - v.X;
+        const int dy = r.Y - v.Y;
+        const double d = std::sqrt(static_cast<double>(dx * dx + dy * dy));
+        if (d > range || StoreIsFull(v, r)) continue;
+        if (d < 11.0) {
+            if (!BlockingPath(r.X, r.Y, v.X, v.Y)) Eat(v, r);
+            continue;
+        }
+        const double score = FoodScore(v, r, d, range);
+        if (score > best) far.push_back(FarFood{score, k});
+    }
+    // Stable: equal scores keep their list order.
+    std::stable_sort(far.begin(), far.end(),
+                     [](const FarFood& a, const FarFood& b) { return a.score > b.score; });
+    for (const FarFood& f : far) {
+        const Resource& r = gResources[f.k];
+        if (BlockingPath(r.X, r.Y, v.X, v.Y)) continue;
+        best = f.score;
+        target.x = r.X;
+        target.y = r.Y;
+        return;
+    }
+}
+
 void SearchFood(Vobble& v, double& best, FoodTarget& target) {
     const double range = v.Record[kSensRange];
     // A range that is not a number passes every item, and a range beyond any
-    // distance on the grid reaches every item: both scan the whole list.
+    // distance on the grid reaches every item: both take the plain search.
     if (!PassIndexesActive() || !(range < kWholeGridReach)) {
-        for (size_t k = 0; k < gResources.size(); k++) ConsiderFood(v, gResources[k], best, target);
+        ScanAllFood(v, best, target);
         return;
     }
     if (range < 0) return;  // nothing is nearer than a negative range
-    static std::vector<int> candidates;
-    FoodNear(v.X, v.Y, static_cast<int>(std::floor(range)), candidates);
-    for (int k : candidates) ConsiderFood(v, gResources[k], best, target);
+    SearchFoodNear(v, range, best, target);
 }
 
 // Step and bounce of the random walk, per heading / 45: the step cell is

@@ -135,9 +135,13 @@ void SearchFoodNear(Vobble& v, double range, double& best, FoodTarget& target) {
         const double score = FoodScore(v, r, d, range);
         if (score > best) far.push_back(FarFood{score, k});
     }
-    // Stable: equal scores keep their list order.
-    std::stable_sort(far.begin(), far.end(),
-                     [](const FarFood& a, const FarFood& b) { return a.score > b.score; });
+    // Highest score first; an insertion sort keeps equal scores in list order.
+    for (size_t k = 1; k < far.size(); k++) {
+        const FarFood f = far[k];
+        size_t j = k;
+        for (; j > 0 && far[j - 1].score < f.score; j--) far[j] = far[j - 1];
+        far[j] = f;
+    }
     for (const FarFood& f : far) {
         const Resource& r = gResources[f.k];
         if (BlockingPath(r.X, r.Y, v.X, v.Y)) continue;
@@ -169,6 +173,16 @@ const WalkRule kWalk[8] = {
     {0, -1, 0, 8, 180},   {1, -1, -5, 5, 225}, {1, 0, -8, 0, 270},  {1, 1, -5, -5, 315},
     {0, 1, 0, -8, 0},     {-1, 1, 5, -5, 45},  {-1, 0, 8, 0, 90},   {-1, -1, 5, 5, 135},
 };
+
+// Where the walk's step cell lies in the world grid, or nullptr when the
+// heading makes no step.
+const int* StepCell(const Vobble& v) {
+    const int heading = static_cast<int>(v.Record[kDir]);
+    if (heading < 0 || heading > 315 || heading % 45 != 0) return nullptr;
+    const WalkRule& w = kWalk[heading / 45];
+    const long cell = static_cast<long>(v.Y + w.sy * v.IntSpeed) * MaxX + v.X + w.sx * v.IntSpeed;
+    return cell >= 0 && cell < kWorldCells ? gWorld + cell : nullptr;
+}
 
 // Returns true when the organism moved (a turn on the spot is no move).
 bool RandomWalk(Vobble& v) {
@@ -282,6 +296,15 @@ bool EndOfStep(Vobble& v, int i) {
 
 // The whole turn of organism i. Returns true when it died and left the list.
 bool VobbleTurn(int i, FoodTarget& target) {
+    // Memory hints, nothing depends on them. The walk's step cell is rarely
+    // near anything else the turn reads, so its first read waits on memory;
+    // asking for it now lets the mate and food searches hide the wait. The next
+    // organism's record lives in a block of its own: ask for it too.
+    if (const int* cell = StepCell(gRoduzuz[i])) __builtin_prefetch(cell);
+    if (i + 1 < static_cast<int>(gRoduzuz.size())) {
+        const double* next = gRoduzuz[i + 1].Record.data();
+        for (int line = 0; line < kRecordFields; line += 8) __builtin_prefetch(next + line);
+    }
     if (gRoduzuz[i].Record[kAge] != 0 && !ActiveTurn(i, target)) return false;
     Vobble& v = gRoduzuz[i];
     Hatch(v);

@@ -12,33 +12,30 @@
 
 namespace {
 
-// A square grid over the whole world grid. Positions outside it fall into the
-// border cells: the mapping stays monotone, so a query box still covers every
-// cell an element inside the box can be filed under.
+// A square grid over the whole world grid, of cells Size x Size. Positions
+// outside it fall into the border cells: the mapping stays monotone, so a query
+// box still covers every cell an element inside the box can be filed under.
+// (The edge is a constant so that the divisions compile to multiplications.)
+template <int Size>
 class CellGrid {
 public:
-    explicit CellGrid(int cellSize)
-        : size_(cellSize), cols_((MaxX + cellSize - 1) / cellSize),
-          rows_((MaxY + cellSize - 1) / cellSize) {}
+    static constexpr int kColumns = (MaxX + Size - 1) / Size;
+    static constexpr int kRows = (MaxY + Size - 1) / Size;
+    static constexpr int kCells = kColumns * kRows;
 
-    int Cells() const { return cols_ * rows_; }
-    int Column(int x) const { return Clamp(FloorDiv(x), cols_); }
-    int Row(int y) const { return Clamp(FloorDiv(y), rows_); }
-    int Cell(int x, int y) const { return Row(y) * cols_ + Column(x); }
-    int Columns() const { return cols_; }
+    static int Column(int x) { return Band(x, kColumns); }
+    static int Row(int y) { return Band(y, kRows); }
+    static int Cell(int x, int y) { return Row(y) * kColumns + Column(x); }
 
 private:
-    int FloorDiv(int c) const { return c >= 0 ? c / size_ : -((-c + size_ - 1) / size_); }
-    static int Clamp(int k, int n) { return std::min(std::max(k, 0), n - 1); }
-
-    int size_, cols_, rows_;
+    static int Band(int c, int n) { return c < 0 ? 0 : std::min(c / Size, n - 1); }
 };
 
 // Cell edges: a food query spans the sensing range (up to about 200), a mate
 // query up to 399. Fewer, larger cells measured faster than a finer grid: a
 // visit to a cell costs more than the distance test of a few more elements.
-CellGrid sFoodGrid(192);
-CellGrid sFertileGrid(256);
+using FoodGrid = CellGrid<192>;
+using FertileGrid = CellGrid<256>;
 
 bool sActive = false;
 
@@ -62,15 +59,15 @@ std::vector<int> sFiledCell;
 int sTracked = 0;
 
 void BuildFood() {
-    const int cells = sFoodGrid.Cells();
+    const int cells = FoodGrid::kCells;
     sFoodStart.assign(cells + 1, 0);
-    for (const Resource& r : gResources) sFoodStart[sFoodGrid.Cell(r.X, r.Y) + 1] += 1;
+    for (const Resource& r : gResources) sFoodStart[FoodGrid::Cell(r.X, r.Y) + 1] += 1;
     for (int k = 0; k < cells; k++) sFoodStart[k + 1] += sFoodStart[k];
     sFoodItems.resize(gResources.size());
     sFoodNext.assign(sFoodStart.begin(), sFoodStart.end() - 1);
     for (int i = 0; i < static_cast<int>(gResources.size()); i++) {
         const Resource& r = gResources[i];
-        sFoodItems[sFoodNext[sFoodGrid.Cell(r.X, r.Y)]++] = Filed{r.X, r.Y, i};
+        sFoodItems[sFoodNext[FoodGrid::Cell(r.X, r.Y)]++] = Filed{r.X, r.Y, i};
     }
 }
 
@@ -89,7 +86,7 @@ void Unfile(int i) {
 // Files tracked element i by its present state.
 void File(int i) {
     const Vobble& v = gRoduzuz[i];
-    const int cell = v.Record[kFertFlag] == 3.0 ? sFertileGrid.Cell(v.X, v.Y) : -1;
+    const int cell = v.Record[kFertFlag] == 3.0 ? FertileGrid::Cell(v.X, v.Y) : -1;
     if (cell >= 0 && cell == sFiledCell[i]) {
         Filed& entry = EntryOf(i);
         entry.x = v.X;
@@ -111,7 +108,7 @@ void CatchUp() {
 }
 
 void BuildFertile() {
-    sFertileCells.resize(sFertileGrid.Cells());
+    sFertileCells.resize(FertileGrid::kCells);
     for (std::vector<Filed>& cell : sFertileCells) cell.clear();
     sFiledCell.clear();
     sTracked = 0;
@@ -121,15 +118,14 @@ void BuildFertile() {
 // The indices of the elements filed in the cells around (x, y) that lie within
 // distance reach of it, as the searches measure distance (the square root of
 // the summed squares): those with dx^2 + dy^2 <= (reach + 1)^2 include them all.
-template <typename CellEntries>
-void Gather(const CellGrid& grid, int x, int y, int reach, CellEntries entries,
-            std::vector<int>& out) {
+template <typename Grid, typename CellEntries>
+void Gather(int x, int y, int reach, CellEntries entries, std::vector<int>& out) {
     const long long limit = (reach + 1LL) * (reach + 1LL);
-    const int c0 = grid.Column(x - reach), c1 = grid.Column(x + reach);
-    const int r0 = grid.Row(y - reach), r1 = grid.Row(y + reach);
+    const int c0 = Grid::Column(x - reach), c1 = Grid::Column(x + reach);
+    const int r0 = Grid::Row(y - reach), r1 = Grid::Row(y + reach);
     for (int r = r0; r <= r1; r++) {
         for (int c = c0; c <= c1; c++) {
-            auto range = entries(r * grid.Columns() + c);
+            auto range = entries(r * Grid::kColumns + c);
             for (auto f = range.first; f != range.second; ++f) {
                 const long long dx = f->x - x, dy = f->y - y;
                 if (dx * dx + dy * dy <= limit) out.push_back(f->index);
@@ -195,7 +191,7 @@ void PassIndexErase(int i) {
 void FoodNear(int x, int y, int reach, std::vector<int>& out) {
     out.clear();
     if (reach < 0) return;
-    Gather(sFoodGrid, x, y, reach, [](int cell) {
+    Gather<FoodGrid>(x, y, reach, [](int cell) {
         return std::make_pair(sFoodItems.begin() + sFoodStart[cell],
                               sFoodItems.begin() + sFoodStart[cell + 1]);
     }, out);
@@ -206,7 +202,7 @@ void FertileNear(int x, int y, int reach, std::vector<int>& out) {
     out.clear();
     if (reach < 0) return;
     CatchUp();
-    Gather(sFertileGrid, x, y, reach, [](int cell) {
+    Gather<FertileGrid>(x, y, reach, [](int cell) {
         return std::make_pair(sFertileCells[cell].cbegin(), sFertileCells[cell].cend());
     }, out);
     PutInOrder(out, sTracked);

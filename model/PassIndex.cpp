@@ -46,10 +46,32 @@ struct Filed {
     int index;
 };
 
-// Food: items grouped by cell, ascending by index within a cell (counting sort).
+// Food: items grouped by cell, ascending by index within a cell (counting sort),
+// built from the layout in sFoodLayout (the position of every item, by index).
+// Rebuilt only when a pass starts with another layout; sFoodLayoutNumber counts
+// the layouts, so that the memos below know which one they were made from.
 std::vector<int> sFoodStart;  // cell k holds sFoodItems[sFoodStart[k] .. sFoodStart[k + 1])
 std::vector<Filed> sFoodItems;
 std::vector<int> sFoodNext;  // filling position per cell while building
+std::vector<std::pair<int, int>> sFoodLayout;
+uint64_t sFoodLayoutNumber = 0;
+
+// The food around an organism's place, remembered from one pass to the next:
+// organisms move a few cells per step, and food moves only when restocked. A
+// memo holds every item within reach + kMemoMargin + 1 of the place it was made
+// at, by ascending index. Anyone within kMemoMargin of that place, looking as
+// far, on the same layout, finds in it every item it can see (by the triangle
+// inequality), so a memo is kept per list slot and checked at each use; a
+// death that moves the slots, or anything else that moved an organism, only
+// costs a new memo.
+struct FoodMemo {
+    int x = 0, y = 0;
+    int reach = -1;
+    uint64_t layout = 0;
+    std::vector<Filed> items;
+};
+std::vector<FoodMemo> sFoodMemos;
+const int kMemoMargin = 24;
 
 // Fertile organisms: per cell those filed there, in any order; per tracked
 // list index the cell it is filed under, or -1. Elements from sTracked on were
@@ -58,7 +80,20 @@ std::vector<std::vector<Filed>> sFertileCells;
 std::vector<int> sFiledCell;
 int sTracked = 0;
 
+bool FoodLayoutChanged() {
+    if (sFoodStart.empty() || sFoodLayout.size() != gResources.size()) return true;
+    for (size_t k = 0; k < gResources.size(); k++) {
+        if (sFoodLayout[k].first != gResources[k].X || sFoodLayout[k].second != gResources[k].Y)
+            return true;
+    }
+    return false;
+}
+
 void BuildFood() {
+    if (!FoodLayoutChanged()) return;
+    sFoodLayoutNumber += 1;
+    sFoodLayout.clear();
+    for (const Resource& r : gResources) sFoodLayout.emplace_back(r.X, r.Y);
     const int cells = FoodGrid::kCells;
     sFoodStart.assign(cells + 1, 0);
     for (const Resource& r : gResources) sFoodStart[FoodGrid::Cell(r.X, r.Y) + 1] += 1;
@@ -115,11 +150,12 @@ void BuildFertile() {
     CatchUp();
 }
 
-// The indices of the elements filed in the cells around (x, y) that lie within
-// distance reach of it, as the searches measure distance (the square root of
-// the summed squares): those with dx^2 + dy^2 <= (reach + 1)^2 include them all.
-template <typename Grid, typename CellEntries>
-void Gather(int x, int y, int reach, CellEntries entries, std::vector<int>& out) {
+// Hands to take(f) every element f filed in the cells around (x, y) that lies
+// within distance reach of it, as the searches measure distance (the square
+// root of the summed squares, correctly rounded): dx^2 + dy^2 <= (reach + 1)^2
+// holds for all of them.
+template <typename Grid, typename CellEntries, typename Take>
+void Gather(int x, int y, int reach, CellEntries entries, Take take) {
     const long long limit = (reach + 1LL) * (reach + 1LL);
     const int c0 = Grid::Column(x - reach), c1 = Grid::Column(x + reach);
     const int r0 = Grid::Row(y - reach), r1 = Grid::Row(y + reach);
@@ -128,7 +164,7 @@ void Gather(int x, int y, int reach, CellEntries entries, std::vector<int>& out)
             auto range = entries(r * Grid::kColumns + c);
             for (auto f = range.first; f != range.second; ++f) {
                 const long long dx = f->x - x, dy = f->y - y;
-                if (dx * dx + dy * dy <= limit) out.push_back(f->index);
+                if (dx * dx + dy * dy <= limit) take(*f);
             }
         }
     }
@@ -188,14 +224,31 @@ void PassIndexErase(int i) {
     sTracked -= 1;
 }
 
-void FoodNear(int x, int y, int reach, std::vector<int>& out) {
+void FoodNear(int slot, int x, int y, int reach, std::vector<int>& out) {
     out.clear();
     if (reach < 0) return;
-    Gather<FoodGrid>(x, y, reach, [](int cell) {
-        return std::make_pair(sFoodItems.begin() + sFoodStart[cell],
-                              sFoodItems.begin() + sFoodStart[cell + 1]);
-    }, out);
-    PutInOrder(out, static_cast<int>(gResources.size()));
+    if (slot >= static_cast<int>(sFoodMemos.size())) sFoodMemos.resize(slot + 1);
+    FoodMemo& memo = sFoodMemos[slot];
+    const long long mx = x - memo.x, my = y - memo.y;
+    if (memo.layout != sFoodLayoutNumber || memo.reach != reach ||
+        mx * mx + my * my > kMemoMargin * kMemoMargin) {
+        memo.x = x;
+        memo.y = y;
+        memo.reach = reach;
+        memo.layout = sFoodLayoutNumber;
+        memo.items.clear();
+        Gather<FoodGrid>(x, y, reach + kMemoMargin, [](int cell) {
+            return std::make_pair(sFoodItems.cbegin() + sFoodStart[cell],
+                                  sFoodItems.cbegin() + sFoodStart[cell + 1]);
+        }, [&memo](const Filed& f) { memo.items.push_back(f); });
+        std::sort(memo.items.begin(), memo.items.end(),
+                  [](const Filed& a, const Filed& b) { return a.index < b.index; });
+    }
+    const long long limit = (reach + 1LL) * (reach + 1LL);
+    for (const Filed& f : memo.items) {
+        const long long dx = f.x - x, dy = f.y - y;
+        if (dx * dx + dy * dy <= limit) out.push_back(f.index);
+    }
 }
 
 void FertileNear(int x, int y, int reach, std::vector<int>& out) {
@@ -204,6 +257,6 @@ void FertileNear(int x, int y, int reach, std::vector<int>& out) {
     CatchUp();
     Gather<FertileGrid>(x, y, reach, [](int cell) {
         return std::make_pair(sFertileCells[cell].cbegin(), sFertileCells[cell].cend());
-    }, out);
+    }, [&out](const Filed& f) { out.push_back(f.index); });
     PutInOrder(out, sTracked);
 }

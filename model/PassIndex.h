@@ -10,12 +10,13 @@
 // The searches then run their own exact tests on each candidate, reading its
 // state at that moment.
 //
-// Both indexes live for one pass only and are built at its start, so changes
-// between passes (restocking, migrants, the bottleneck, the 3-D view's target
-// mode marking food eaten or killing organisms) need no hooks.
+// Both indexes are made current as a pass starts, so changes between passes
+// (restocking, migrants, the bottleneck, the 3-D view's target mode marking
+// food eaten or killing organisms) need no hooks.
 //  - Food: positions change only in SetResources and ReplenishResources, which
 //    never run during a pass; an item keeps its index, and Eaten is read by the
-//    search itself, so eating needs no update.
+//    search itself, so eating needs no update. The food index is kept from pass
+//    to pass while every item lies where it lay (checked as each pass starts).
 //  - Fertile organisms (FertFlag 3): during a pass an organism moves, and
 //    becomes fertile, only in its own turn (a male's contact only ends a
 //    female's fertility, and the search reads FertFlag itself, so an organism
@@ -42,8 +43,10 @@ void PassIndexErase(int i);
 
 // Every food item (eaten or not) within distance reach of (x, y), measured as
 // the food search measures it, and perhaps a few more just beyond, by ascending
-// index in gResources, into out (replaced). A negative reach gives none.
-void FoodNear(int x, int y, int reach, std::vector<int>& out);
+// index in gResources, into out (replaced). A negative reach gives none. slot
+// is the searcher's index in gRoduzuz, under which the items around its place
+// are remembered for its next search.
+void FoodNear(int slot, int x, int y, int reach, std::vector<int>& out);
 // Every organism with FertFlag 3 within distance reach of (x, y), measured as
 // the mate search measures it, and perhaps a few more just beyond or no longer
 // fertile, by ascending index in gRoduzuz, into out (replaced).

@@ -116,10 +116,10 @@ struct FarFood {
 // only scored. The plain running maximum ends on the earliest visible item of
 // the highest score above 0; the scored items are then tried from the highest
 // score down, earlier first on equal scores, and the first one in sight is it.
-void SearchFoodNear(Vobble& v, double range, double& best, FoodTarget& target) {
+void SearchFoodNear(int i, Vobble& v, double range, double& best, FoodTarget& target) {
     static std::vector<int> candidates;
     static std::vector<FarFood> far;
-    FoodNear(v.X, v.Y, static_cast<int>(std::floor(range)), candidates);
+    FoodNear(i, v.X, v.Y, static_cast<int>(std::floor(range)), candidates);
     far.clear();
     for (int k : candidates) {
         Resource& r = gResources[k];
@@ -152,7 +152,8 @@ void SearchFoodNear(Vobble& v, double range, double& best, FoodTarget& target) {
     }
 }
 
-void SearchFood(Vobble& v, double& best, FoodTarget& target) {
+// The food search of organism v at index i.
+void SearchFood(int i, Vobble& v, double& best, FoodTarget& target) {
     const double range = v.Record[kSensRange];
     // A range that is not a number passes every item, and a range beyond any
     // distance on the grid reaches every item: both take the plain search.
@@ -161,7 +162,7 @@ void SearchFood(Vobble& v, double& best, FoodTarget& target) {
         return;
     }
     if (range < 0) return;  // nothing is nearer than a negative range
-    SearchFoodNear(v, range, best, target);
+    SearchFoodNear(i, v, range, best, target);
 }
 
 // Step and bounce of the random walk, per heading / 45: the step cell is
@@ -228,7 +229,7 @@ bool ActiveTurn(int i, FoodTarget& target) {
     }
     Vobble& v = gRoduzuz[i];
     double best = 0.0;
-    if (!IsSatedAdultMale(v)) SearchFood(v, best, target);
+    if (!IsSatedAdultMale(v)) SearchFood(i, v, best, target);
     if (best > 0) {
         if (TakeAStep(target.x, target.y, v)) PayMovement(v);
         return false;

@@ -2,10 +2,6 @@
 // one-time allocation of the object lists and the world grid.
 #include "model/Globals.h"
 
-#include <sys/mman.h>
-
-#include <cstdint>
-
 char gFile[32];
 bool gGraphics;
 int gSetRoduzuz;
@@ -118,11 +114,5 @@ void InitGlobals() {
     gBlocks.reserve(630);
     gRoduzuz.reserve(2000);
     gResources.reserve(1000);
-    if (gWorld == nullptr) {
-        gWorld = new int[kWorldCells];
-        const uintptr_t large = 2 * 1024 * 1024;
-        const uintptr_t from = (reinterpret_cast<uintptr_t>(gWorld) + large - 1) & ~(large - 1);
-        const uintptr_t to = (reinterpret_cast<uintptr_t>(gWorld + kWorldCells)) & ~(large - 1);
-        if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-    }
+    if (gWorld == nullptr) gWorld = new int[kWorldCells];
 }

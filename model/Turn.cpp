@@ -297,14 +297,19 @@ bool EndOfStep(Vobble& v, int i) {
 
 // The whole turn of organism i. Returns true when it died and left the list.
 bool VobbleTurn(int i, FoodTarget& target) {
-    // Memory hints, nothing depends on them. The walk's step cell is rarely
-    // near anything else the turn reads, so its first read waits on memory;
-    // asking for it now lets the mate and food searches hide the wait. The next
-    // organism's record lives in a block of its own: ask for it too.
-    if (const int* cell = StepCell(gRoduzuz[i])) __builtin_prefetch(cell);
-    if (i + 1 < static_cast<int>(gRoduzuz.size())) {
-        const double* next = gRoduzuz[i + 1].Record.data();
-        for (int line = 0; line < kRecordFields; line += 8) __builtin_prefetch(next + line);
+    // Memory hints, nothing depends on them. Organisms lie far apart in the
+    // world grid and their records in blocks of their own, so the first read
+    // of either waits on memory. Asked for a turn or two ahead, they arrive
+    // while this turn's searches run: the next organism's step cell (its walk
+    // reads it), and the record of the one after. (Not in the plain mode, which
+    // stays the reference for speed as well.)
+    const int n = gFullScans ? 0 : static_cast<int>(gRoduzuz.size());
+    if (i + 1 < n) {
+        if (const int* cell = StepCell(gRoduzuz[i + 1])) __builtin_prefetch(cell);
+    }
+    if (i + 2 < n) {
+        const double* record = gRoduzuz[i + 2].Record.data();
+        for (int k = 0; k < kRecordFields; k += 8) __builtin_prefetch(record + k);
     }
     if (gRoduzuz[i].Record[kAge] != 0 && !ActiveTurn(i, target)) return false;
     Vobble& v = gRoduzuz[i];

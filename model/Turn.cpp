@@ -297,19 +297,12 @@ bool EndOfStep(Vobble& v, int i) {
 
 // The whole turn of organism i. Returns true when it died and left the list.
 bool VobbleTurn(int i, FoodTarget& target) {
-    // Memory hints, nothing depends on them. Organisms lie far apart in the
-    // world grid and their records in blocks of their own, so the first read
-    // of either waits on memory. Asked for a turn or two ahead, they arrive
-    // while this turn's searches run: the next organism's step cell (its walk
-    // reads it), and the record of the one after. (Not in the plain mode, which
-    // stays the reference for speed as well.)
-    const int n = gFullScans ? 0 : static_cast<int>(gRoduzuz.size());
-    if (i + 1 < n) {
+    // A memory hint, nothing depends on it. Organisms lie far apart in the
+    // world grid, so the first read of a walk's step cell waits on memory.
+    // Asked for one turn ahead, it arrives while this turn's searches run.
+    // (Not in the plain mode, which stays the reference for speed as well.)
+    if (!gFullScans && i + 1 < static_cast<int>(gRoduzuz.size())) {
         if (const int* cell = StepCell(gRoduzuz[i + 1])) __builtin_prefetch(cell);
-    }
-    if (i + 2 < n) {
-        const double* record = gRoduzuz[i + 2].Record.data();
-        for (int k = 0; k < kRecordFields; k += 8) __builtin_prefetch(record + k);
     }
     if (gRoduzuz[i].Record[kAge] != 0 && !ActiveTurn(i, target)) return false;
     Vobble& v = gRoduzuz[i];

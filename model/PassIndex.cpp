@@ -35,7 +35,7 @@ private:
 // query up to 399. Fewer, larger cells measured faster than a finer grid: a
 // visit to a cell costs more than the distance test of a few more elements.
 using FoodGrid = CellGrid<192>;
-using FertileGrid = CellGrid<256>;
+using FertileGrid = CellGrid<512>;
 
 bool sActive = false;
 

@@ -4,13 +4,16 @@
 // of each mode, the speed-up, the peak memory so far and whether the two
 // modes wrote the same files; the last line sums the speed-ups up.
 //
-//   roduzuz-bench [--out DIR] [default] [dense] [long]
+//   roduzuz-bench [--out DIR] [--repeat N] [default] [dense] [long]
 //
 // Output files go under DIR (default "bench-output" in the working folder),
-// one folder per configuration and mode.
+// one folder per configuration and mode. With --repeat N each mode runs N
+// times and its shortest wall time counts (the machine may be busy with other
+// work); the files of every run are compared.
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -47,19 +50,35 @@ struct Result {
     bool identical = false;
 };
 
-bool RunConfig(const Config& c, const std::string& out, Result* result) {
+// Runs one mode `repeat` times into dir; the figures of the fastest run. The
+// files of every run are checked against the first's.
+bool RunMode(const Config& c, const std::string& dir, bool fullScans, int repeat,
+             seeded::RunFigures* best, std::string* why) {
+    for (int k = 0; k < repeat; k++) {
+        const std::string runDir = k == 0 ? dir : dir + "-again";
+        std::filesystem::remove_all(runDir);
+        const seeded::RunFigures figures = seeded::Run(runDir, kSeed, c.settings, fullScans);
+        if (!figures.settingsOk) {
+            std::fprintf(stderr, "%s: bad settings: %s\n", c.name, figures.message);
+            return false;
+        }
+        if (k == 0 || figures.seconds < best->seconds) *best = figures;
+        if (k > 0 && why->empty() && !seeded::SameFiles(dir, runDir, why))
+            *why = "a repeated run differs: " + *why;
+    }
+    return true;
+}
+
+bool RunConfig(const Config& c, const std::string& out, int repeat, Result* result) {
     const std::string plainDir = out + "/" + c.name + "/full-scans";
     const std::string fastDir = out + "/" + c.name + "/indexed";
     std::filesystem::remove_all(out + "/" + c.name);
-    const seeded::RunFigures plain = seeded::Run(plainDir, kSeed, c.settings, true);
-    const seeded::RunFigures fast = seeded::Run(fastDir, kSeed, c.settings, false);
-    if (!plain.settingsOk || !fast.settingsOk) {
-        std::fprintf(stderr, "%s: bad settings: %s\n", c.name, plain.message);
-        return false;
-    }
+    seeded::RunFigures plain, fast;
     std::string why;
+    if (!RunMode(c, plainDir, true, repeat, &plain, &why)) return false;
+    if (!RunMode(c, fastDir, false, repeat, &fast, &why)) return false;
     result->name = c.name;
-    result->identical = seeded::SameFiles(plainDir, fastDir, &why);
+    result->identical = why.empty() && seeded::SameFiles(plainDir, fastDir, &why);
     result->speedUp = plain.seconds / fast.seconds;
     std::printf("%-8s %7ld %10.3g | %8.2f %10.3g | %8.2f %10.3g | %7.1fx %8.0f  %s\n", c.name,
                 plain.steps, plain.organismSteps, plain.seconds, plain.organismSteps / plain.seconds,
@@ -75,12 +94,16 @@ bool RunConfig(const Config& c, const std::string& out, Result* result) {
 
 int main(int argc, char** argv) {
     std::string out = "bench-output";
+    int repeat = 1;
     std::vector<std::string> wanted;
     for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
             out = argv[++i];
+        } else if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
+            repeat = std::atoi(argv[++i]);
         } else if (argv[i][0] == '-') {
-            std::fprintf(stderr, "Usage: %s [--out DIR] [default] [dense] [long]\n", argv[0]);
+            std::fprintf(stderr, "Usage: %s [--out DIR] [--repeat N] [default] [dense] [long]\n",
+                         argv[0]);
             return 2;
         } else {
             wanted.push_back(argv[i]);
@@ -88,8 +111,8 @@ int main(int argc, char** argv) {
     }
 
     std::printf("seed %u; organism-steps: organisms alive after each step, summed; "
-                "peak: resident memory of this process so far\n",
-                kSeed);
+                "peak: resident memory of this process so far; best of %d run(s) per mode\n",
+                kSeed, repeat);
     std::printf("%-8s %7s %10s | %8s %10s | %8s %10s | %8s %8s  %s\n", "config", "steps",
                 "org-steps", "full s", "org-st/s", "index s", "org-st/s", "speed-up", "peak MB",
                 "files identical");
@@ -99,7 +122,7 @@ int main(int argc, char** argv) {
         for (const std::string& w : wanted) run = run || w == c.name;
         if (!run) continue;
         Result r;
-        if (!RunConfig(c, out, &r)) return 1;
+        if (!RunConfig(c, out, repeat, &r)) return 1;
         results.push_back(r);
     }
 

@@ -8,18 +8,19 @@ set -u
 BUILD=$(cd "$1" && pwd)
 PROGRAM="$BUILD/roduzuz"
 WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+[ -n "${KEEP_WORK:-}" ] && echo "work: $WORK" || trap 'rm -rf "$WORK"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# Waits up to $2 seconds for process $1; prints its exit status (or "timeout").
+# Waits up to $2 seconds for process $1; sets rc to its exit status (or
+# "timeout", after ending it).
 wait_for() {
     local pid=$1 limit=$2 i
     for ((i = 0; i < limit * 10; i++)); do
-        if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; echo $?; return; fi
+        if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; rc=$?; return; fi
         sleep 0.1
     done
-    kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; echo timeout
+    kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; rc=timeout
 }
 
 # Focus starts on "Graphics Enabled", the first input of the window; the tab
@@ -69,7 +70,7 @@ mkdir "$WORK/exit" && cd "$WORK/exit"
 settings_window
 to_exit_from_first
 keys space
-rc=$(wait_for $pid 10)
+wait_for $pid 10
 [ "$rc" = 0 ] || fail "Exit Program: exit status $rc"
 [ -z "$(ls -A)" ] || fail "Exit Program created files: $(ls)"
 
@@ -78,14 +79,17 @@ mkdir "$WORK/run" && cd "$WORK/run"
 "$PROGRAM" & pid=$!
 set_up_headless_run 10 2
 keys space
-rc=$(wait_for $pid 120)
+wait_for $pid 120
 [ "$rc" = 0 ] || fail "headless run: exit status $rc"
 for f in "E2E Info.txt" "E2E Population Data.txt" "E2E Population Data (CV).txt" \
          "E2E Individuals Rep 1.txt" "E2E Individuals Rep 2.txt"; do
     [ -s "$f" ] || fail "headless run: \"$f\" missing or empty"
 done
 [ ! -e "E2E Individuals Rep 3.txt" ] || fail "headless run: a third replicate's file"
-grep -qi "stop" "E2E Info.txt" 2>/dev/null || fail "headless run: the information file has no stop line"
+for line in "Graphics: Off" "Start Number Of Roduzuz: 20" "Time to end simulations: 10" \
+            "Number Replicates: 2" "Stop Date and Time: "; do
+    grep -qF "$line" "E2E Info.txt" 2>/dev/null || fail "headless run: no \"$line\" in the information file"
+done
 
 # ---- Escape held on the progress window ----
 mkdir "$WORK/escape" && cd "$WORK/escape"
@@ -93,12 +97,13 @@ mkdir "$WORK/escape" && cd "$WORK/escape"
 set_up_headless_run 2000 8
 keys space
 focus_window "^Roduzuz!$"
+# 8 replicates of 200000 steps take minutes; held Escape ends it at once.
 timeout 5 xdotool keydown Escape 2>/dev/null
-rc=$(wait_for $pid 30)
+wait_for $pid 10
 timeout 5 xdotool keyup Escape 2>/dev/null
 [ "$rc" = 0 ] || fail "Escape: exit status $rc"
-[ -s "E2E Info.txt" ] || fail "Escape: no information file"
-grep -qi "stop" "E2E Info.txt" 2>/dev/null || fail "Escape: the information file was not completed"
+grep -qF "Graphics: Off" "E2E Info.txt" 2>/dev/null || fail "Escape: not a headless run"
+grep -qF "Stop Date and Time: " "E2E Info.txt" 2>/dev/null || fail "Escape: the information file was not completed"
 [ -s "E2E Population Data.txt" ] || fail "Escape: no population data file"
 
 if [ $failures -ne 0 ]; then echo "$failures failure(s)"; exit 1; fi

@@ -1,6 +1,7 @@
 // The settings window, its error dialog and the entry filters, driven in
 // process under Xvfb: the widgets are found by their keys and labels, set and
 // clicked as a user would, and the run parameters are read back.
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -341,31 +342,70 @@ TEST_F(Settings, FailedRunKeepsTheRowsBeforeTheFailureCommitted) {
 
 // ---- a valid run ----
 
+// A value typed into an entry and the parameter that must receive it.
 struct Entered {
     const char* key;
     const char* text;
+    double (*committed)();
+};
+
+// A switch set by the user and whether its parameter shows the new state.
+struct Switched {
+    const char* key;
+    bool active;
+    bool (*committed)();
 };
 
 TEST_F(Settings, ValidRunCommitsEveryParameterAndEndsTheWindow) {
-    const Entered kEntered[] = {
-        {"sFilename", "Trial7"},       {"nRoduzuz", "321"},          {"fSimEnd", "40"},
-        {"fMutationRate", "2.5"},      {"nReplicates", "3"},         {"nOutputPrint", "50"},
-        {"fEnergyBasal", "0.25"},      {"fEnergySensing", "0.5"},    {"fEnergyMovement", "0.75"},
-        {"nOutputStep", "20"},         {"fSupplyRate", "42"},        {"nFitnessCutoff", "2"},
-        {"nLNGSmall", "1"},            {"nLNGMedium", "2"},          {"nLNGLarge", "3"},
-        {"nSHTSmall", "4"},            {"nSHTMedium", "5"},          {"nSHTLarge", "6"},
-        {"nSTRSmall", "7"},            {"nSTRMedium", "8"},          {"nSTRLarge", "9"},
-        {"nMigrantNumber", "12"},      {"fMigrantTime", "30"},       {"nLength", "3000"},
-        {"nWidth", "1000"},            {"fMaxLifespan", "1500"},     {"fBottleneckTime", "20"},
-        {"fBottleneckPercent", "33"},  {"nCrossoverEvents", "7"},    {"nBlocksNumber", "210"},
+    static const Entered kEntered[] = {
+        {"nRoduzuz", "321", [] { return double(gSetRoduzuz); }},
+        {"fSimEnd", "40", [] { return gStopTime; }},
+        {"fMutationRate", "2.5", [] { return gMutationRate; }},
+        {"nReplicates", "3", [] { return double(gReplicates); }},
+        {"nOutputPrint", "50", [] { return double(gOutputPrint); }},
+        {"fEnergyBasal", "0.25", [] { return gEnergyCostBasal; }},
+        {"fEnergySensing", "0.5", [] { return gEnergyCostSensing; }},
+        {"fEnergyMovement", "0.75", [] { return gEnergyCostMovement; }},
+        {"nOutputStep", "20", [] { return double(gOutputStep); }},
+        {"fSupplyRate", "42", [] { return gSupplyRate; }},
+        {"nFitnessCutoff", "2", [] { return double(gFitnessOutput); }},
+        {"nLNGSmall", "1", [] { return double(gSetResources[0]); }},
+        {"nLNGMedium", "2", [] { return double(gSetResources[1]); }},
+        {"nLNGLarge", "3", [] { return double(gSetResources[2]); }},
+        {"nSHTSmall", "4", [] { return double(gSetResources[3]); }},
+        {"nSHTMedium", "5", [] { return double(gSetResources[4]); }},
+        {"nSHTLarge", "6", [] { return double(gSetResources[5]); }},
+        {"nSTRSmall", "7", [] { return double(gSetResources[6]); }},
+        {"nSTRMedium", "8", [] { return double(gSetResources[7]); }},
+        {"nSTRLarge", "9", [] { return double(gSetResources[8]); }},
+        {"nMigrantNumber", "12", [] { return double(gNumberOfMigrants); }},
+        {"fMigrantTime", "30", [] { return gMigrantTime; }},
+        {"nLength", "3000", [] { return double(gFieldX); }},  // Length is x
+        {"nWidth", "1000", [] { return double(gFieldY); }},
+        {"fMaxLifespan", "1500", [] { return gLifeSpan; }},
+        {"fBottleneckTime", "20", [] { return gBottleneckTime; }},
+        {"fBottleneckPercent", "33", [] { return gBottleneckPercent; }},
+        {"nCrossoverEvents", "7", [] { return double(gCrossoverEvents); }},
+        {"nBlocksNumber", "210", [] { return double(gSetBlocks); }},  // 3000 x 1000 allows 210
     };
-    size_t ran = RunSettings({[&kEntered](GtkWidget* w) {
+    // Every switch is moved away from its default.
+    static const Switched kSwitched[] = {
+        {"bGraphics", false, [] { return !gGraphics; }},
+        {"bBlocksSwitch", false, [] { return !gBlocksSwitch; }},
+        {"bBlocksRandom", true, [] { return gRandomBlocks == 1; }},
+        {"bTrialPopDataCV", false, [] { return !gFileOut[1]; }},
+        {"bInfoFile", false, [] { return !gFileOut[2]; }},
+        {"bIndividualData", false, [] { return !gFileOut[3]; }},
+        {"bMigration", true, [] { return gMigrationSwitch; }},
+        {"bMateRed", true, [] { return gMateColor1; }},
+        {"bMateGreen", true, [] { return gMateColor2; }},
+        {"bMateBlue", true, [] { return gMateColor3; }},
+        {"bBottleneck", true, [] { return gBottleneckSwitch; }},
+    };
+    size_t ran = RunSettings({[](GtkWidget* w) {
+        SetText(w, "sFilename", "Trial7");
         for (const Entered& e : kEntered) SetText(w, e.key, e.text);
-        for (const char* key : {"bGraphics", "bBlocksSwitch", "bInfoFile", "bIndividualData"})
-            SetActive(w, key, false);
-        for (const char* key : {"bBlocksRandom", "bMigration", "bMateRed", "bMateGreen",
-                                "bMateBlue", "bBottleneck"})
-            SetActive(w, key, true);
+        for (const Switched& s : kSwitched) SetActive(w, s.key, s.active);
         gGTKAnswer = 0;
         DialogSeen d = ClickRun(w);
         EXPECT_FALSE(d.seen) << d.message;
@@ -374,37 +414,9 @@ TEST_F(Settings, ValidRunCommitsEveryParameterAndEndsTheWindow) {
     EXPECT_EQ(ran, 1u);
     EXPECT_EQ(gGTKAnswer, 1);
     EXPECT_STREQ(gFile, "Trial7");
-    EXPECT_FALSE(gGraphics);
-    EXPECT_EQ(gSetRoduzuz, 321);
-    EXPECT_FALSE(gBlocksSwitch);
-    EXPECT_EQ(gRandomBlocks, 1);
-    EXPECT_EQ(gStopTime, 40);
-    EXPECT_EQ(gMutationRate, 2.5);
-    EXPECT_EQ(gReplicates, 3);
-    EXPECT_EQ(gOutputPrint, 50);
-    EXPECT_EQ(gEnergyCostBasal, 0.25);
-    EXPECT_EQ(gEnergyCostSensing, 0.5);
-    EXPECT_EQ(gEnergyCostMovement, 0.75);
-    EXPECT_EQ(gOutputStep, 20);
-    EXPECT_EQ(gSupplyRate, 42);
-    EXPECT_TRUE(gFileOut[0]);
-    EXPECT_TRUE(gFileOut[1]);
-    EXPECT_FALSE(gFileOut[2]);
-    EXPECT_FALSE(gFileOut[3]);
-    EXPECT_EQ(gFitnessOutput, 2);
-    for (int i = 0; i < 9; i++) EXPECT_EQ(gSetResources[i], i + 1) << i;
-    EXPECT_TRUE(gMigrationSwitch);
-    EXPECT_EQ(gNumberOfMigrants, 12);
-    EXPECT_EQ(gMigrantTime, 30);
-    EXPECT_EQ(gFieldX, 3000);  // from Length
-    EXPECT_EQ(gFieldY, 1000);  // from Width
-    EXPECT_TRUE(gMateColor1 && gMateColor2 && gMateColor3);
-    EXPECT_EQ(gLifeSpan, 1500);
-    EXPECT_TRUE(gBottleneckSwitch);
-    EXPECT_EQ(gBottleneckTime, 20);
-    EXPECT_EQ(gBottleneckPercent, 33);
-    EXPECT_EQ(gCrossoverEvents, 7);
-    EXPECT_EQ(gSetBlocks, 210);
+    for (const Entered& e : kEntered) EXPECT_EQ(e.committed(), std::strtod(e.text, nullptr)) << e.key;
+    for (const Switched& s : kSwitched) EXPECT_TRUE(s.committed()) << s.key;
+    EXPECT_TRUE(gFileOut[0]);  // the one switch left as it was
 }
 
 // ---- leaving ----

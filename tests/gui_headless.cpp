@@ -10,6 +10,7 @@
 #include "GuiSupport.h"
 #include "output/ReadData.h"
 #include "platform/KeyState.h"
+#include "platform/gui/KeyEventsGtk.h"
 #include "run/NoGraphics.h"
 
 namespace {
@@ -161,6 +162,52 @@ TEST_F(Headless, CloseBoxStopsTheRunLikeEscape) {
     // The close came within a pass, so the step in progress was already done.
     EXPECT_EQ(gMasterClockInt, closedAtStep);
     EXPECT_EQ(watch.passes, 250);
+}
+
+// ---- the key-state table fed by a GTK window ----
+
+TEST(KeyEvents, KeyValuesMapToVirtualKeys) {
+    const std::pair<guint, int> cases[] = {
+        {GDK_Escape, VK_ESCAPE},     {GDK_space, VK_SPACE},     {GDK_Left, VK_LEFT},
+        {GDK_KP_Left, VK_LEFT},      {GDK_Up, VK_UP},           {GDK_Right, VK_RIGHT},
+        {GDK_Down, VK_DOWN},         {GDK_comma, VK_OEM_COMMA}, {GDK_less, VK_OEM_COMMA},
+        {GDK_period, VK_OEM_PERIOD}, {GDK_greater, VK_OEM_PERIOD},
+        {GDK_p, 'P'},                {GDK_P, 'P'},              {GDK_k, 'K'},
+        {GDK_F1, 0},                 {GDK_Shift_L, 0},          {GDK_adiaeresis, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(VirtualKeyFromKeyval(c.first), c.second) << c.first;
+}
+
+// Delivers a key event to the window as the X server would.
+void SendKey(GtkWidget* window, GdkEventType type, guint keyval) {
+    GdkEvent* event = gdk_event_new(type);
+    event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window)));
+    event->key.keyval = keyval;
+    Deliver(event);
+}
+
+TEST(KeyEvents, WindowEventsFeedThePollAndLosingTheFocusForgetsKeys) {
+    KeyStateReset();
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    ConnectKeyEvents(window);
+    gtk_widget_show(window);
+    Pump();
+
+    // Shift held at the press but let go before the release.
+    SendKey(window, GDK_KEY_PRESS, GDK_P);
+    EXPECT_LT(GetKeyState('P'), 0);
+    SendKey(window, GDK_KEY_RELEASE, GDK_p);
+    EXPECT_EQ(GetKeyState('P'), 0);
+
+    SendKey(window, GDK_KEY_PRESS, GDK_Escape);
+    EXPECT_LT(GetKeyState(VK_ESCAPE), 0);
+    // Released in another window, the key would otherwise stay down.
+    GdkEvent* focus = gdk_event_new(GDK_FOCUS_CHANGE);
+    focus->focus_change.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window)));
+    focus->focus_change.in = FALSE;
+    Deliver(focus);
+    EXPECT_EQ(GetKeyState(VK_ESCAPE), 0);
+    gtk_widget_destroy(window);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 // darkens it to black. The font is white on black in the 16 x 16 cell grid
 // that the overlay reads: code c at column (c - 33) % 16 and, counted from the
 // image's bottom row (the first row of a bottom-up file), row 13 - (c - 33) / 16.
-// Each glyph is centred in the ink span its advance width leaves it.
+// Each glyph is fitted into the ink span its advance width leaves it.
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
@@ -220,11 +220,11 @@ bool Font(Image& img) {
     cairo_paint(cr);
     PangoLayout* layout = pango_cairo_create_layout(cr);
     PangoFontDescription* font = pango_font_description_from_string("DejaVu Sans Bold");
-    pango_font_description_set_absolute_size(font, 22 * PANGO_SCALE);
+    pango_font_description_set_absolute_size(font, 25 * PANGO_SCALE);
     pango_layout_set_font_description(layout, font);
     bool found = true;
     const double unit = kCell / 10.25;
-    const int baseline = 24;  // from the top of the cell
+    const int baseline = 25;  // from the top of the cell
     for (int c = 33; c <= 126; c++) {
         char text[2] = {static_cast<char>(c), 0};
         pango_layout_set_text(layout, text, 1);
@@ -235,7 +235,9 @@ bool Font(Image& img) {
 
         double spanLeft = unit;
         double spanWidth = std::fmin(kRawWidths[c - 32] * unit, kCell - 2 - spanLeft);
-        double scale = ink.width > spanWidth ? spanWidth / ink.width : 1.0;
+        // Narrow glyphs are widened a little towards their span, wide ones
+        // narrowed to fit it.
+        double scale = ink.width > 0 ? std::fmin(spanWidth / ink.width, 1.15) : 1.0;
         int col = (c - 33) % 16;
         int rowFromTop = 15 - (13 - (c - 33) / 16);
 

@@ -3,7 +3,7 @@
 pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo)
 
 add_executable(make_textures ${CMAKE_CURRENT_LIST_DIR}/make_textures.cpp)
-target_link_libraries(make_textures PRIVATE PkgConfig::PANGOCAIRO)
+target_link_libraries(make_textures PRIVATE roduzuz_core PkgConfig::PANGOCAIRO)
 
 set(TEXTURE_DIR ${CMAKE_BINARY_DIR}/Textures)
 set(TEXTURE_FILES)

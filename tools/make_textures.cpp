@@ -18,17 +18,10 @@
 #include <functional>
 #include <string>
 
-namespace {
+#include "model/Globals.h"
+#include "output/ReadData.h"
 
-// Advance widths of the overlay font in tenths of a cell (10.25 per cell,
-// 2 of them spacing), codes 32 to 126; the view keeps the same table.
-const double kRawWidths[95] = {
-    2, 1.5, 21, 5.5, 5, 7.5, 6, 12, 2, 2, 3.5, 4.75, 1.5, 2.5, 1, 5.5,
-    5.25, 3.5, 5, 5, 5.5, 5, 5, 5, 5, 5, 1, 1.5, 4.5, 5, 4.5, 4.5,
-    6, 6, 5, 5.75, 5.75, 4.75, 4.5, 6, 5.5, 1.25, 4.5, 5.5, 4.5, 7.5, 6, 5.75,
-    5.25, 6.25, 5.5, 5.5, 5, 5.5, 6, 8.25, 5.75, 5.75, 5.25, 2, 7, 2, 4.5, 17,
-    18, 4, 4.25, 4, 4.5, 4, 3, 4, 4, 1, 1.5, 4, 1.25, 7, 4, 4.25,
-    4.5, 4.5, 3.25, 4, 3.75, 4, 4, 7, 4, 4, 3.5, 3, 1.25, 3, 4.5};
+namespace {
 
 const int kFontSize = 512;
 const int kCell = kFontSize / 16;
@@ -233,8 +226,9 @@ bool Font(Image& img) {
         pango_layout_get_pixel_extents(layout, &ink, &logical);
         int layoutBaseline = pango_layout_get_baseline(layout) / PANGO_SCALE;
 
+        // The overlay advances by gLetterWidth cells, 2 units of it spacing.
         double spanLeft = unit;
-        double spanWidth = std::fmin(kRawWidths[c - 32] * unit, kCell - 2 - spanLeft);
+        double spanWidth = std::fmin(gLetterWidth[c] * kCell - 2 * unit, kCell - 2 - spanLeft);
         // Narrow glyphs are widened a little towards their span, wide ones
         // narrowed to fit it.
         double scale = ink.width > 0 ? std::fmin(spanWidth / ink.width, 1.15) : 1.0;
@@ -264,6 +258,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make_textures OUTPUT_FOLDER\n");
         return 2;
     }
+    ReadData();  // the letter widths
     std::string folder = std::string(argv[1]) + "/";
     bool ok = true;
     auto save = [&](Image& img, const char* name) {

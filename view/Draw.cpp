@@ -116,6 +116,20 @@ void FoodSigns(int first, int letterList) {
 
 void Ring(float inner, float outer) { gluDisk(glu_disk, inner, outer, 20, 2); }
 
+// Per vertex: position (x, y, z), then texture coordinate (s, t).
+using TexturedFace = float[4][5];
+
+void TexturedQuads(const TexturedFace* faces, int count) {
+    glBegin(GL_QUADS);
+    for (int f = 0; f < count; f++) {
+        for (const auto& v : faces[f]) {
+            glTexCoord2f(v[3], v[4]);
+            glVertex3f(v[0], v[1], v[2]);
+        }
+    }
+    glEnd();
+}
+
 }  // namespace
 
 void Draw_Init() {
@@ -225,8 +239,7 @@ void Draw_STR() {
 }
 
 void Draw_Block() {
-    // Per face: four vertices (x, y, z) each with its texture coordinate (s, t).
-    static const float kFaces[6][4][5] = {
+    static const TexturedFace kFaces[6] = {
         {{0, 0, 100, 0, 1}, {100, 0, 100, 1, 1}, {100, 100, 100, 1, 0}, {0, 100, 100, 0, 0}},
         {{0, 0, 0, 0, 1}, {100, 0, 0, 1, 1}, {100, 100, 0, 1, 0}, {0, 100, 0, 0, 0}},
         {{100, 0, 0, 0, 1}, {100, 100, 0, 1, 1}, {100, 100, 100, 1, 0}, {100, 0, 100, 0, 0}},
@@ -234,29 +247,15 @@ void Draw_Block() {
         {{0, 0, 0, 0, 1}, {100, 0, 0, 1, 1}, {100, 0, 100, 1, 0}, {0, 0, 100, 0, 0}},
         {{0, 100, 0, 1, 1}, {0, 100, 100, 1, 0}, {100, 100, 100, 0, 0}, {100, 100, 0, 0, 1}}};
     glNewList(kListBlock, GL_COMPILE);
-    glBegin(GL_QUADS);
-    for (const auto& face : kFaces) {
-        for (const auto& v : face) {
-            glTexCoord2f(v[3], v[4]);
-            glVertex3f(v[0], v[1], v[2]);
-        }
-    }
-    glEnd();
+    TexturedQuads(kFaces, 6);
     glEndList();
 }
 
 void Draw_Tile() {
+    static const TexturedFace kTile[1] = {
+        {{0, 0, 0, 0, 0}, {100, 0, 0, 1, 0}, {100, 100, 0, 1, 1}, {0, 100, 0, 0, 1}}};
     glNewList(kListTile, GL_COMPILE);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex3f(0, 0, 0);
-    glTexCoord2f(1, 0);
-    glVertex3f(100, 0, 0);
-    glTexCoord2f(1, 1);
-    glVertex3f(100, 100, 0);
-    glTexCoord2f(0, 1);
-    glVertex3f(0, 100, 0);
-    glEnd();
+    TexturedQuads(kTile, 1);
     glEndList();
 }
 

@@ -17,7 +17,6 @@ const int BlockSize = 100;   // edge of a floor tile or obstacle block, in cells
 const int kWorldCells = 10240000;  // cells allocated for gWorld
 const int kMaxReplicates = 8;
 const int kOutputColumns = 34;     // 23 traits + 11 population indices
-const int kOutputRows = 250;       // rows of the original table; see output/DataFiles.h
 
 // ---- user-settable parameters (defaults in NoFileSetDefaults) ----
 extern char gFile[32];

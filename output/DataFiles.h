@@ -13,3 +13,6 @@ void CloseFiles();
 void OutputVobbleData(Vobble& v);
 void OutputInfoStart();
 void OutputInfoEnd();
+// How many files of the current set failed to be created or written (each was
+// reported on standard error when it failed). Reset by SetFiles.
+int OutputFileFailures();

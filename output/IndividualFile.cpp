@@ -1,0 +1,62 @@
+// The individual files: one per replicate, a header line of the 41 column
+// names, then one record line for every organism that leaves the population.
+#include <string>
+
+#include "model/Globals.h"
+#include "output/DataFiles.h"
+#include "output/OutputFiles.h"
+
+namespace {
+
+FILE** const kHandles[kMaxReplicates] = {&fp40, &fp41, &fp42, &fp43,
+                                         &fp44, &fp45, &fp46, &fp47};
+std::string sNames[kMaxReplicates];
+
+const int kIndividualColumns = 41;
+
+const char* CauseWord(double code) {
+    static const char* const kWords[6] = {"End_of_Sim\t",      "Starved_To_Death\t",
+                                          "Mated_Max_Times\t", "Old_Age\t",
+                                          "Killed_By_Predator\t", "Bottleneck_Event\t"};
+    for (int c = 1; c <= 6; c++)
+        if (code == c) return kWords[c - 1];
+    return "Unknown\t";
+}
+
+}  // namespace
+
+void OpenIndividualFiles() {
+    CloseIndividualFiles();
+    for (int k = 1; k <= gReplicates && k <= kMaxReplicates; k++) {
+        std::string name = OutputFileName((" Individuals Rep " + std::to_string(k) + ".txt").c_str());
+        sNames[k - 1] = name;
+        FILE* fp = OpenOutputFile(name, "w");
+        if (fp == nullptr) continue;
+        for (int c = 0; c < kIndividualColumns; c++) std::fprintf(fp, "%s\t", gIndexName2[c]);
+        PutLineEnd(fp);
+        CloseOutputFile(fp, name);
+        *kHandles[k - 1] = OpenOutputFile(name, "a");
+    }
+}
+
+void CloseIndividualFiles() {
+    for (int k = 0; k < kMaxReplicates; k++) {
+        CloseOutputFile(*kHandles[k], sNames[k]);
+        *kHandles[k] = nullptr;
+    }
+}
+
+void OutputVobbleData(Vobble& v) {
+    v.Record[kPosX] = v.X;
+    v.Record[kPosY] = v.Y;
+    if (gReplicateCounter < 1 || gReplicateCounter > kMaxReplicates) return;
+    // A file that did not open drops its records; its failure was reported once.
+    FILE* fp = *kHandles[gReplicateCounter - 1];
+    if (fp == nullptr) return;
+    PutWhole(fp, gReplicateCounter);
+    PutReal(fp, gMasterClock);
+    for (int f = 0; f < kCauseDth; f++) PutReal(fp, v.Record[f]);
+    std::fputs(CauseWord(v.Record[kCauseDth]), fp);
+    PutLineEnd(fp);
+    CheckOutputFile(fp, sNames[gReplicateCounter - 1]);
+}

@@ -1,0 +1,38 @@
+// Shared by the writers of the output file set (population, individual and
+// information files): file names, the one-line report of a file that failed,
+// and the small formatted writes every file is made of.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// gFilePath + gFile + suffix.
+std::string OutputFileName(const char* suffix);
+
+// Opens name with mode ("w" or "a"); a file that does not open is reported and
+// nullptr is returned, so its records are dropped rather than written.
+FILE* OpenOutputFile(const std::string& name, const char* mode);
+// Reports a stream error on fp (if any), then closes it and reports a failed
+// close. Returns true when everything written reached the file. Accepts nullptr.
+bool CloseOutputFile(FILE* fp, const std::string& name);
+// Reports a write error on fp once; later calls for the same file stay quiet.
+void CheckOutputFile(FILE* fp, const std::string& name);
+// Writes one line on standard error naming the file and the system's reason,
+// once per file and run: what failed first is what the user needs to know.
+void ReportFileFailure(const std::string& name, const char* what, int error);
+// Forgets the files reported so far; called when a new file set is opened.
+void ResetFileFailures();
+
+// The parts of SetFiles and CloseFiles that belong to each kind of file.
+// Sizes the population tables from the settings and clears them.
+void ClearPopulationTables();
+// Creates the individual file of each replicate with its header and keeps it
+// open for appending (fp40 ... fp47).
+void OpenIndividualFiles();
+// Closes whichever individual files are open.
+void CloseIndividualFiles();
+
+// One cell of a line: the value, then a tab.
+inline void PutReal(FILE* fp, double value) { std::fprintf(fp, "%g\t", value); }
+inline void PutWhole(FILE* fp, int value) { std::fprintf(fp, "%d\t", value); }
+void PutLineEnd(FILE* fp);

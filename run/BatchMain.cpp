@@ -1,0 +1,225 @@
+// roduzuz-batch: a whole run from the command line, without any window or
+// display. The settings go through the same table as the settings window, the
+// run is the same schedule as the headless window's, and the same files are
+// written into the working directory.
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <string>
+
+#include "model/Globals.h"
+#include "output/DataFiles.h"
+#include "output/ReadData.h"
+#include "output/SettingsTable.h"
+#include "platform/Random.h"
+#include "run/Schedule.h"
+
+namespace {
+
+const char* const kProgram = "roduzuz-batch";
+const int kUsageStatus = 2;
+
+volatile std::sig_atomic_t sStopSignal = 0;
+bool sShowProgress = false;
+
+void OnStopSignal(int signal) { sStopSignal = signal; }
+
+// Like Escape in the headless window: the run stops after the step in
+// progress, and the files are completed.
+void AfterStep() {
+    if (sStopSignal != 0) gExitFlag = 2;
+    if (sShowProgress && gMasterClockInt % 100 == 0)
+        std::fprintf(stderr, "\rreplicate %d/%d  time %g/%g   ", gReplicateCounter, gReplicates,
+                     gMasterClock, gStopTime);
+}
+
+void InstallStopHandlers() {
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    // Restarted calls: a signal during a file write must not fail the write.
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+bool ParseToggle(const std::string& word, bool* on) {
+    std::string w;
+    for (char c : word) w += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (w == "1" || w == "true" || w == "on" || w == "yes") {
+        *on = true;
+        return true;
+    }
+    if (w == "0" || w == "false" || w == "off" || w == "no") {
+        *on = false;
+        return true;
+    }
+    return false;
+}
+
+bool ParseSeed(const char* text, uint32_t* seed) {
+    if (*text == '\0') return false;
+    for (const char* p = text; *p; p++)
+        if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
+    errno = 0;
+    unsigned long long value = std::strtoull(text, nullptr, 10);
+    if (errno != 0 || value > 0xFFFFFFFFull) return false;
+    *seed = static_cast<uint32_t>(value);
+    return true;
+}
+
+// The values of the command line; keys not given keep the parameter's current
+// value (the default).
+class ArgumentSource : public SettingsSource {
+public:
+    std::map<std::string, std::string> given;
+
+    const char* Text(const char* key) override {
+        auto it = given.find(key);
+        if (it != given.end()) return it->second.c_str();
+        // Kept in a map so the text stays valid while the table reads other keys.
+        std::string& text = defaults_[key];
+        text = SettingText(key);
+        return text.c_str();
+    }
+    bool Toggle(const char* key) override {
+        // The tool never opens a window: the run and its information file are headless.
+        if (std::strcmp(key, "bGraphics") == 0) return false;
+        auto it = given.find(key);
+        bool on = false;
+        ParseToggle(it != given.end() ? it->second : SettingText(key), &on);
+        return on;
+    }
+
+private:
+    std::map<std::string, std::string> defaults_;
+};
+
+void PrintUsage(FILE* out) {
+    std::fprintf(out,
+                 "Usage: %s [--seed N] [KEY=VALUE ...]\n"
+                 "Runs a whole simulation without any window and writes the output files\n"
+                 "into the working directory. Keys not given keep their defaults.\n"
+                 "Switches (b...) take 1/0, true/false, on/off or yes/no.\n\n"
+                 "  --seed N   seed of the random source (0-4294967295); without it the\n"
+                 "             clock is used. The seed is printed at the start, so any run\n"
+                 "             can be repeated exactly.\n"
+                 "  --help     this text\n\n",
+                 kProgram);
+    std::fprintf(out, "  %-19s %-12s %s\n", "KEY", "DEFAULT", "ACCEPTED / MEANING");
+    for (int i = 0; i < kSettingsKeyCount; i++) {
+        const SettingsKey& k = kSettingsKeys[i];
+        if (std::strcmp(k.key, "bGraphics") == 0) continue;
+        std::fprintf(out, "  %-19s %-12s %s\n  %-19s %-12s   %s\n", k.key,
+                     k.current().c_str(), k.range, "", "", k.meaning);
+    }
+    std::fprintf(out,
+                 "\nExit status: 0 done; 1 an output file could not be written; 2 bad\n"
+                 "arguments or settings; 130 stopped by SIGINT, 143 by SIGTERM.\n");
+}
+
+int UsageError(const std::string& message) {
+    std::fprintf(stderr, "%s: %s\nTry '%s --help' for the keys and their ranges.\n", kProgram,
+                 message.c_str(), kProgram);
+    return kUsageStatus;
+}
+
+struct Arguments {
+    bool help = false;
+    bool seeded = false;
+    uint32_t seed = 0;
+};
+
+// Returns -1 when the arguments are good, otherwise the exit status.
+int ParseArguments(int argc, char** argv, Arguments* args, ArgumentSource* source) {
+    for (int i = 1; i < argc; i++) {
+        std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            args->help = true;
+            continue;
+        }
+        if (arg == "--seed" || arg.rfind("--seed=", 0) == 0) {
+            std::string value;
+            if (arg == "--seed") {
+                if (i + 1 >= argc) return UsageError("--seed needs a number");
+                value = argv[++i];
+            } else {
+                value = arg.substr(7);
+            }
+            if (!ParseSeed(value.c_str(), &args->seed))
+                return UsageError("bad seed '" + value + "' (a whole number 0-4294967295)");
+            args->seeded = true;
+            continue;
+        }
+        size_t eq = arg.find('=');
+        if (eq == std::string::npos || eq == 0)
+            return UsageError("malformed argument '" + arg + "' (expected KEY=VALUE)");
+        std::string key = arg.substr(0, eq), value = arg.substr(eq + 1);
+        if (FindSettingsKey(key.c_str()) == nullptr) return UsageError("unknown key '" + key + "'");
+        if (key == "bGraphics")
+            return UsageError("bGraphics cannot be set: the batch tool always runs without graphics");
+        bool on;
+        if (key[0] == 'b' && !ParseToggle(value, &on))
+            return UsageError("bad switch value '" + value + "' for " + key +
+                              " (use 1/0, true/false, on/off or yes/no)");
+        source->given[key] = value;
+    }
+    return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::strcpy(gEndChar, "\n");
+    std::strcpy(gTexFilePath, "Textures\\");
+    std::strcpy(gFilePath, "");
+    InitGlobals();
+    ReadData();
+
+    Arguments args;
+    ArgumentSource source;
+    int status = ParseArguments(argc, argv, &args, &source);
+    if (status >= 0) return status;
+    if (args.help) {
+        PrintUsage(stdout);
+        return 0;
+    }
+
+    const char* message = nullptr;
+    if (!CommitSettings(source, &message)) {
+        std::fprintf(stderr, "Invalid Input: %s\n", message);
+        return kUsageStatus;
+    }
+
+    uint32_t seed = args.seeded ? args.seed : static_cast<uint32_t>(std::time(nullptr));
+    SRand(seed);
+    InstallStopHandlers();
+    sShowProgress = isatty(STDERR_FILENO);
+    std::fprintf(stderr, "%s: seed %u\n", kProgram, seed);
+
+    PrepareRun();
+    SetFiles();
+    RunAllReplicates(AfterStep);
+    if (sShowProgress) std::fprintf(stderr, "\n");
+    CloseFiles();
+
+    if (sStopSignal != 0) {
+        std::fprintf(stderr, "%s: stopped by signal %d at time %g of replicate %d\n", kProgram,
+                     static_cast<int>(sStopSignal), gMasterClock, gReplicateCounter);
+        return 128 + sStopSignal;
+    }
+    if (OutputFileFailures() > 0) {
+        std::fprintf(stderr, "%s: %d output file(s) could not be written completely\n", kProgram,
+                     OutputFileFailures());
+        return 1;
+    }
+    return 0;
+}

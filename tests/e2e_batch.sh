@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# roduzuz-batch end to end, without a display, in a temporary folder: usage and
+# its errors, the files of a run and their shape, the same seed giving the same
+# files, SIGINT/SIGTERM completing the files, and a file that cannot be created.
+set -euo pipefail
+BUILD_DIR=$(cd "$1" && pwd)
+BATCH="$BUILD_DIR/roduzuz-batch"
+[ -x "$BATCH" ] || { echo "FAIL: $BATCH not built" >&2; exit 1; }
+WORK=$(mktemp -d)
+trap '[ -n "${KEEP:-}" ] || rm -rf "$WORK"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# run NAME ARGS...: runs the tool in $WORK/NAME (made empty) with no display;
+# sets $status, $out and $err.
+run() {
+  local name=$1; shift
+  rm -rf "${WORK:?}/$name"; mkdir -p "$WORK/$name"
+  out="$WORK/$name.out"; err="$WORK/$name.err"
+  set +e
+  (cd "$WORK/$name" && env -u DISPLAY "$BATCH" "$@" >"$out" 2>"$err")
+  status=$?
+  set -e
+}
+
+expect_status() {
+  [ "$status" -eq "$1" ] || fail "$2: exit status $status, expected $1; stderr: $(cat "$err")"
+}
+
+# check_shape FILE LINES CELLS: LINES lines, each of CELLS cells followed by a tab.
+check_shape() {
+  [ -f "$1" ] || fail "missing file $1"
+  [ "$(wc -l <"$1")" -eq "$2" ] || fail "$1 has $(wc -l <"$1") lines, expected $2"
+  awk -F'\t' -v n="$3" '$NF != "" || NF - 1 != n { print FILENAME ": line " NR " has " NF - 1 " cells"; bad = 1 }
+                        END { exit bad }' "$1" || fail "$1: lines of other than $3 cells"
+}
+
+# check_individuals FILE REP: the header, then records of replicate REP, all of
+# 41 cells, each ending in a cause word.
+check_individuals() {
+  [ -f "$1" ] || fail "missing file $1"
+  check_shape "$1" "$(wc -l <"$1")" 41
+  head -1 "$1" | grep -q "^Rep	Clock	Age	PosX	PosY	Color1	" || fail "$1: bad header"
+  awk -F'\t' -v rep="$2" 'NR > 1 && ($1 != rep || $41 !~ /^(End_of_Sim|Starved_To_Death|Mated_Max_Times|Old_Age|Killed_By_Predator|Bottleneck_Event|Unknown)$/) { bad = 1 }
+                          END { exit bad }' "$1" || fail "$1: a record of another replicate or without a cause"
+}
+
+# ---- usage ----
+run help --help
+expect_status 0 "--help"
+for key in sFilename nRoduzuz bBlocksEven fSimEnd nOutputStep nLNGSmall nSTRLarge bMigration \
+           fBottleneckPercent nBlocksNumber; do
+  grep -q "^  $key " "$out" || fail "--help does not list $key"
+done
+grep -Eq '^  nRoduzuz +200 +10-500$' "$out" || fail "--help does not show nRoduzuz's default and range"
+[ -z "$(ls -A "$WORK/help")" ] || fail "--help made files"
+
+# ---- bad arguments and settings: status 2, a clear message, no file ----
+while IFS='|' read -r args message; do
+  # shellcheck disable=SC2086
+  run bad $args
+  expect_status 2 "$args"
+  grep -qF -- "$message" "$err" || fail "$args: stderr lacks '$message': $(cat "$err")"
+  [ -z "$(ls -A "$WORK/bad")" ] || fail "$args: files were made"
+done <<'EOF'
+nRoduzuz=5|Invalid Input: Bad number of vobbles given (10-500).
+sFilename=out/Sim1|Invalid Input: Invalid filename - it may not contain '/'.
+fSimEnd=30 nOutputStep=20|Invalid Input: Invalid Output Step parameter (Simulation End must be a multiple of the Output Step).
+nLength=1000 nWidth=1000 nBlocksNumber=71|Invalid Input: Bad number of blocks given.
+nNoSuchKey=1|unknown key 'nNoSuchKey'
+bBlocksRandom=on|unknown key 'bBlocksRandom'
+nRoduzuz|malformed argument 'nRoduzuz'
+=5|malformed argument '=5'
+--frobnicate|malformed argument '--frobnicate'
+bGraphics=on|bGraphics cannot be set
+bMigration=maybe|bad switch value 'maybe' for bMigration
+--seed|--seed needs a number
+--seed -1|bad seed '-1'
+--seed 4294967296|bad seed '4294967296'
+EOF
+
+# ---- the default settings ----
+run default --seed 7
+expect_status 0 "default run"
+grep -q "seed 7" "$err" || fail "the seed is not reported: $(cat "$err")"
+grep -q "replicate 1/1" "$err" && fail "progress written although stderr is not a terminal"
+cd "$WORK/default"
+check_shape "Sim1 Population Data.txt" 36 12
+[ "$(sed -n 2p "Sim1 Population Data.txt")" = "$(printf 'Time\t0\t10\t20\t30\t40\t50\t60\t70\t80\t90\t100\t')" ] \
+  || fail "second line of the population file: $(sed -n 2p "Sim1 Population Data.txt")"
+check_shape "Sim1 Population Data (CV).txt" 36 12
+[ "$(wc -l <"Sim1 Info.txt")" -eq 29 ] || fail "Sim1 Info.txt has $(wc -l <"Sim1 Info.txt") lines"
+grep -qx "Graphics: Off" "Sim1 Info.txt" || fail "the information file does not say Graphics: Off"
+grep -q "^Stop Date and Time: " "Sim1 Info.txt" || fail "no stop line"
+check_individuals "Sim1 Individuals Rep 1.txt" 1
+[ ! -e "Sim1 Individuals Rep 2.txt" ] || fail "an individual file beyond the replicates"
+cd "$WORK"
+
+# ---- several replicates; the same seed gives the same files ----
+SMALL=(--seed 42 sFilename=Small nReplicates=3 fSimEnd=10 nOutputStep=1 nRoduzuz=30
+       bMigration=yes nMigrantNumber=10 fMigrantTime=5 bBlocksEven=off nBlocksNumber=12)
+run small1 "${SMALL[@]}"
+expect_status 0 "small run"
+run small2 "${SMALL[@]}"
+expect_status 0 "small run again"
+cd "$WORK/small1"
+check_shape "Small Population Data.txt" $((2 + 34 * 3)) 12
+[ "$(cut -f1 "Small Population Data.txt" | sed -n 3,5p | sort -u)" = "Egg.Hatching" ] \
+  || fail "the first label is not repeated for each replicate"
+check_shape "Small Population Data (CV).txt" 36 12
+[ "$(wc -l <"Small Info.txt")" -eq 32 ] || fail "Small Info.txt has $(wc -l <"Small Info.txt") lines"
+grep -qx "Number Blocks: 12" "Small Info.txt" || fail "no block count in the information file"
+grep -qx "Introduced at Time: 5" "Small Info.txt" || fail "no migration time in the information file"
+for k in 1 2 3; do check_individuals "Small Individuals Rep $k.txt" "$k"; done
+[ ! -e "Small Individuals Rep 4.txt" ] || fail "an individual file beyond the replicates"
+for f in *; do
+  if [ "$f" = "Small Info.txt" ]; then
+    diff <(grep -v "Date and Time" "$f") <(grep -v "Date and Time" "../small2/$f") >/dev/null \
+      || fail "same seed, different $f"
+  else
+    cmp -s "$f" "../small2/$f" || fail "same seed, different $f"
+  fi
+done
+[ "$(ls "$WORK/small1" | wc -l)" -eq "$(ls "$WORK/small2" | wc -l)" ] || fail "different file sets"
+cd "$WORK"
+
+# ---- SIGINT and SIGTERM: the step in progress ends, the files are completed ----
+# The information file is a named pipe, so the run waits at its first file
+# until the signal has certainly arrived; it then stops after its first step.
+for sig in INT:130 TERM:143; do
+  name=${sig%%:*}; code=${sig##*:}
+  dir="$WORK/sig$name"
+  rm -rf "$dir"; mkdir -p "$dir"; cd "$dir"
+  mkfifo "Stop Info.txt"
+  env -u DISPLAY "$BATCH" --seed 1 sFilename=Stop nReplicates=2 2>"$dir.err" &
+  pid=$!
+  for _ in $(seq 200); do grep -q "seed 1" "$dir.err" && break; sleep 0.1; done
+  grep -q "seed 1" "$dir.err" || { kill -KILL "$pid"; fail "SIG$name: the run did not start"; }
+  kill -"$name" "$pid"
+  # The start block and the stop line come through one or two openings of the pipe.
+  : >"$dir.info"
+  for _ in 1 2; do
+    grep -q "^Stop Date and Time: " "$dir.info" && break
+    timeout 60 cat "Stop Info.txt" >>"$dir.info" || { kill -KILL "$pid"; fail "SIG$name: the information file stalled"; }
+  done
+  set +e; wait "$pid"; status=$?; set -e
+  [ "$status" -eq "$code" ] || fail "SIG$name: exit status $status, expected $code"
+  [ "$(wc -l <"$dir.info")" -eq 29 ] || fail "SIG$name: information file of $(wc -l <"$dir.info") lines"
+  tail -1 "$dir.info" | grep -q "^Stop Date and Time: " || fail "SIG$name: no stop line"
+  # Stopped before the second output step: the label and row 0 on every line.
+  check_shape "Stop Population Data.txt" $((2 + 34 * 2)) 2
+  check_shape "Stop Population Data (CV).txt" 36 2
+  check_individuals "Stop Individuals Rep 1.txt" 1
+  check_individuals "Stop Individuals Rep 2.txt" 2
+  cd "$WORK"
+done
+
+# ---- a file that cannot be created: reported, the rest of the run completes ----
+rm -rf "$WORK/blocked"; mkdir -p "$WORK/blocked/Sim1 Info.txt"
+set +e
+(cd "$WORK/blocked" && env -u DISPLAY "$BATCH" --seed 3 fSimEnd=10 nRoduzuz=20 2>"$WORK/blocked.err")
+status=$?
+set -e
+[ "$status" -eq 1 ] || fail "a failed file: exit status $status, expected 1"
+[ "$(grep -c '"Sim1 Info.txt"' "$WORK/blocked.err")" -eq 1 ] || fail "the failed file is not reported once: $(cat "$WORK/blocked.err")"
+grep -q "Is a directory" "$WORK/blocked.err" || fail "no reason given: $(cat "$WORK/blocked.err")"
+check_shape "$WORK/blocked/Sim1 Population Data.txt" 36 3
+check_individuals "$WORK/blocked/Sim1 Individuals Rep 1.txt" 1
+
+# Without write permission (root writes anyway, so only as another user).
+if [ "$(id -u)" -ne 0 ]; then
+  rm -rf "$WORK/readonly"; mkdir -p "$WORK/readonly"; chmod a-w "$WORK/readonly"
+  set +e
+  (cd "$WORK/readonly" && env -u DISPLAY "$BATCH" --seed 3 fSimEnd=10 nRoduzuz=20 2>"$WORK/readonly.err")
+  status=$?
+  set -e
+  chmod u+w "$WORK/readonly"
+  [ "$status" -eq 1 ] || fail "read-only folder: exit status $status, expected 1"
+  [ "$(grep -c 'Permission denied' "$WORK/readonly.err")" -eq 4 ] \
+    || fail "read-only folder: not one line per file: $(cat "$WORK/readonly.err")"
+fi
+
+echo "e2e_batch: all checks passed"

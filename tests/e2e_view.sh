@@ -2,8 +2,8 @@
 # The real 3-D view under Xvfb, driven by keys sent to the X server:
 #  1. toggle keys (once per wall-clock second), an arrow key, Escape: the
 #     interruption banner shows and the program ends with status 0;
-#  2. a short run to its end: the completion banner shows, the output files
-#     are completed, status 0.
+#  2. a short run to its end: the completion banner shows, then the output
+#     files are completed, status 0.
 # Usage: e2e_view.sh BUILD_DIR SRC_DIR (run under xvfb-run). With SHOTS=DIR
 # set, the screenshots are kept there.
 set -euo pipefail
@@ -80,6 +80,8 @@ share=$(white_share "$WORK/view_terminated.png" 1100x60+160+470)
 awk "BEGIN { exit !($share > 0.02) }" || fail "no interruption banner ($share white)"
 [ "$(pixel "$WORK/view_terminated.png" 640,100)" = "srgb(102,102,230)" ] \
     || fail "the banner frame is not on the cleared background"
+grep -q "Stop Date and Time" "Sim1 Info.txt" || fail "Escape: the information file was not completed"
+rm -f Sim1*
 
 # ---- 2. a run to its end ----
 start=$(date +%s)
@@ -88,6 +90,7 @@ PID=$!
 wait_for end.out "view starting" 20 || fail "the view did not start"
 sleep 3
 shot view_complete
+! grep -q "Stop Date and Time" "Sim1 Info.txt" || fail "files closed before the banner was done"
 wait "$PID" && status=0 || status=$?
 elapsed=$(( $(date +%s) - start ))
 [ "$status" -eq 0 ] || fail "completion: exit status $status"
@@ -95,4 +98,6 @@ elapsed=$(( $(date +%s) - start ))
 share=$(white_share "$WORK/view_complete.png" 1100x60+160+470)
 awk "BEGIN { exit !($share > 0.02) }" || fail "no completion banner ($share white)"
 grep -q 'clock=1 rep=1' end.out || fail "the run did not reach its stop time: $(cat end.out)"
+grep -q "Stop Date and Time" "Sim1 Info.txt" || fail "completion: the information file was not completed"
+[ -s "Sim1 Population Data.txt" ] || fail "completion: no population data file"
 echo "e2e_view: ok"

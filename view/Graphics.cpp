@@ -76,6 +76,10 @@ int Graphics() {
     static char* argv[] = {name, nullptr};
     int argc = 1;
     glutInit(&argc, argv);
+    // Closing the window through the window manager returns from the main
+    // loop instead of ending the process there, so that the caller still
+    // completes and closes the output files.
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(gScreenWidth, gScreenHeight);
     gWindow = glutCreateWindow("Roduzuz!");

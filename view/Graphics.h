@@ -5,8 +5,9 @@
 
 #include "model/Vobble.h"
 
-// Opens the view and runs the frame loop; never returns (the run ends inside
-// a frame with the process exit).
+// Opens the view and runs the frame loop. The run ends inside a frame with the
+// process exit; Graphics returns (1) only when the window was closed from
+// outside, and the caller then closes the files.
 int Graphics();
 // GL state, textures and display lists for the current window; the part of
 // Graphics that needs a window but not the main loop.

@@ -1,5 +1,203 @@
-// placeholder until this unit is built; every routine here is replaced.
+// Sexual reproduction: an adult male's search for a fertile female he can see,
+// the clutch she lays on contact, and the making of each egg from a gamete of
+// each parent (copies of both homologues, mutation, crossover, one copy drawn
+// per gene from each parent).
+#include <algorithm>
+#include <cmath>
+
 #include "model/Globals.h"
-bool CheckForMate(Vobble&, int) { return false; }
-Vobble NewVobble2(Vobble&, Vobble&) { return Vobble(); }
-double Mutate(int, double allele) { return allele; }
+#include "platform/Random.h"
+
+namespace {
+
+// The eight chromatid copies of one meiosis: 1, 2 copy the father's Allele1,
+// 3, 4 his Allele2, 5, 6 the mother's Allele1, 7, 8 her Allele2.
+double* const kChromatid[8] = {gGene1traitLocus, gGene2traitLocus, gGene3traitLocus,
+                               gGene4traitLocus, gGene5traitLocus, gGene6traitLocus,
+                               gGene7traitLocus, gGene8traitLocus};
+
+// Chromatids (0-based) exchanged by crossover pair q of one parent; the mother's
+// pairs are these plus 4. Sister copies never exchange.
+const int kCrossoverPair[4][2] = {{0, 2}, {0, 3}, {1, 2}, {1, 3}};
+
+// The nearest visible fertile female beyond contact, if any is nearer than 400.
+struct Approach {
+    double nearest = 400.0;
+    int x = 0;
+    int y = 0;
+};
+
+// A colour equal to the mean passes; a mean that holds no number lets nobody pass.
+bool PassesColourChoice(const Vobble& f) {
+    if (gMateColor1 && !(f.Record[kColor1] >= gAverageColor1)) return false;
+    if (gMateColor2 && !(f.Record[kColor2] >= gAverageColor2)) return false;
+    if (gMateColor3 && !(f.Record[kColor3] >= gAverageColor3)) return false;
+    return true;
+}
+
+// Eggs her stores allow while she keeps the structure of her size and one
+// unit each of SHT and LNG.
+int ClutchSize(const Vobble& f) {
+    const double* rec = f.Record.data();
+    const int nSTR = static_cast<int>((rec[kSTRunit] - gGrowthParameter[f.IntSize]) / rec[kEggInvestSTR]);
+    const int nSHT = static_cast<int>((rec[kSHTunit] - 1) / rec[kEggInvestSHT]);
+    const int nLNG = static_cast<int>((rec[kLNGunit] - 1) / rec[kEggInvestLNG]);
+    return std::min(nSTR, std::min(nSHT, nLNG));
+}
+
+// Male i and female j mate and she lays n eggs.
+void Mate(int i, int j, int n) {
+    Vobble& male = gRoduzuz[i];
+    Vobble& f = gRoduzuz[j];
+    male.Record[kNumEggsLaid] += n;
+    f.Record[kNumEggsLaid] += n;
+    f.Record[kSTRunit] -= n * f.Record[kEggInvestSTR];
+    f.Record[kSHTunit] -= n * f.Record[kEggInvestSHT];
+    f.Record[kLNGunit] -= n * f.Record[kEggInvestLNG];
+    f.Record[kRepEvntsRem] -= 1;
+    male.Record[kRepEvntsRem] -= 1;
+    // Every egg is appended and may move the list: the parents are fetched
+    // afresh by index each time.
+    for (int k = 0; k < n; k++) NewVobble2(gRoduzuz[i], gRoduzuz[j]);
+}
+
+// One candidate of the mate search. Returns true when the male mated with her.
+bool MeetFemale(const Vobble& male, int i, int j, Approach& approach) {
+    Vobble& f = gRoduzuz[j];
+    if (f.Record[kFertFlag] != 3.0) return false;
+    const double dx = f.X - male.X;
+    const double dy = f.Y - male.Y;
+    const double d = std::sqrt(dx * dx + dy * dy);
+    const double range = male.Record[kSensRange];
+    if (!(2 * range * range >= d)) return false;
+    if (!PassesColourChoice(f)) return false;
+    if (BlockingPath(f.X, f.Y, male.X, male.Y)) return false;
+    if (d < 11.0) {
+        const int n = ClutchSize(f);
+        // The contact uses up her fertility whether or not she can lay.
+        f.Record[kFertTime] = f.Record[kFertTimePer] + gMasterClock;
+        f.Record[kFertFlag] = 2.0;
+        if (n <= 0) return false;
+        Mate(i, j, n);
+        return true;
+    }
+    if (d < approach.nearest) {
+        approach.nearest = d;
+        approach.x = f.X;
+        approach.y = f.Y;
+    }
+    return false;
+}
+
+void CopyAndMutate(const Vobble& father, const Vobble& mother) {
+    for (int g = 0; g < gNumberOfGenes; g++) {
+        gGenetraitCode[g] = father.GeneTrait[g];
+        gGenetraitChromosome[g] = father.GeneChromosome[g];
+        gGenetraitPosition[g] = father.GenePosition[g];
+        const double source[4] = {father.Allele1[g], father.Allele2[g], mother.Allele1[g],
+                                  mother.Allele2[g]};
+        for (int k = 0; k < 8; k++) kChromatid[k][g] = source[k / 2];
+        for (int k = 0; k < 8; k++) {
+            const int r = Rand() % 10000 + 1;
+            if (r < gMutationFactor) kChromatid[k][g] = Mutate(gGenetraitCode[g], kChromatid[k][g]);
+        }
+    }
+}
+
+// Exchanges, between chromatids a and b, every gene of chromosome c lying beyond
+// locus p as seen from the centromere (the gene at p itself stays).
+void CrossOver(int c, int p, int a, int b) {
+    const int centromere = gCentromere[c];
+    for (int g = 0; g < gNumberOfGenes; g++) {
+        if (gGenetraitChromosome[g] != c) continue;
+        const int pos = gGenetraitPosition[g];
+        if ((p < centromere && pos < p) || (p > centromere && pos > p))
+            std::swap(kChromatid[a][g], kChromatid[b][g]);
+    }
+}
+
+// first = 0 for the father's chromatids, 4 for the mother's.
+void CrossOverParent(int c, int first) {
+    const int n = Rand() % gCrossoverEvents;
+    for (int e = 0; e < n; e++) {
+        int p = Rand() % gNumberOfLoci;
+        while (p == gCentromere[c]) p = Rand() % gNumberOfLoci;
+        const int q = Rand() % 4;
+        CrossOver(c, p, first + kCrossoverPair[q][0], first + kCrossoverPair[q][1]);
+    }
+}
+
+void CountHighAlleles(const Vobble& v, int g) {
+    for (int t = 0; t < gNumberOfTraits; t++) {
+        if (gTraitCodeNumber[t] != v.GeneTrait[g]) continue;
+        if (v.Allele1[g] == gTraitHighValue[t]) gAlleleCount[t] += 1;
+        if (v.Allele2[g] == gTraitHighValue[t]) gAlleleCount[t] += 1;
+    }
+}
+
+// One copy per gene from each parent, drawn anew for every gene.
+void DrawGametes(Vobble& kid, const Vobble& father) {
+    for (int g = 0; g < gNumberOfGenes; g++) {
+        kid.GeneTrait[g] = father.GeneTrait[g];
+        kid.GeneChromosome[g] = father.GeneChromosome[g];
+        kid.GenePosition[g] = father.GenePosition[g];
+        const int r = Rand() % 16 + 1;
+        kid.Allele1[g] = kChromatid[(r - 1) / 4][g];
+        kid.Allele2[g] = kChromatid[4 + (r - 1) % 4][g];
+        CountHighAlleles(kid, g);
+    }
+}
+
+}  // namespace
+
+bool CheckForMate(Vobble& male, int index) {
+    Approach approach;
+    for (int j = 0; j < static_cast<int>(gRoduzuz.size()); j++) {
+        if (MeetFemale(male, index, j, approach)) return true;
+    }
+    if (approach.nearest < 400.0 && TakeAStep(approach.x, approach.y, male))
+        male.Record[kSHTunit] -= male.IntSpeed * gEnergyCostMovement;
+    return false;
+}
+
+Vobble NewVobble2(Vobble& father, Vobble& mother) {
+    Vobble kid;
+    gNumberOfRoduzuz += 1;
+    gRepRateCounter += 1;
+    gTotalNewRoduzuz += 1;
+    kid.Record[kCode] = gTotalNewRoduzuz;
+
+    CopyAndMutate(father, mother);
+    if (gCrossoverEvents > 0) {
+        for (int c = 0; c < gNumberOfChromosomes; c++) {
+            CrossOverParent(c, 0);
+            CrossOverParent(c, 4);
+        }
+    }
+    DrawGametes(kid, father);
+    ExpressTraits(kid);
+
+    double* rec = kid.Record.data();
+    kid.IntSize = 0;
+    if (rec[kGender] == 2.0) rec[kFertFlag] = 1.0;
+    rec[kDir] = 45 * (Rand() % 8);
+    rec[kSTRunit] = mother.Record[kEggInvestSTR];
+    rec[kSHTunit] = mother.Record[kEggInvestSHT];
+    rec[kLNGunit] = mother.Record[kEggInvestLNG];
+    kid.X = mother.X;
+    kid.Y = mother.Y;
+    rec[kParent1] = father.Record[kCode];
+    rec[kParent2] = mother.Record[kCode];
+    rec[kEggHatchTime] = rec[kEggHatchPer] + gMasterClock + rec[kSTRunit] / 3.0;
+    // The parents are references into the list: nothing reads them after this.
+    gRoduzuz.push_back(kid);
+    return kid;
+}
+
+double Mutate(int code, double allele) {
+    for (int t = 0; t < gNumberOfTraits; t++) {
+        if (gTraitCodeNumber[t] != code) continue;
+        return allele == gTraitHighValue[t] ? gTraitLowValue[t] : gTraitHighValue[t];
+    }
+    return allele;
+}

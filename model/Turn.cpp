@@ -1,7 +1,319 @@
-// placeholder until this unit is built; every routine here is replaced.
+// One time step of every organism: ageing and running costs, the mate search of
+// adult males, the food search, eating, the step towards food or the random walk,
+// hatching and the end-of-step bookkeeping with its three deaths. Also the two
+// movement operations that mating shares (TakeAStep, BlockingPath) and the
+// removal of organisms (KillVobble, KillVobbleList).
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
 #include "model/Globals.h"
-void VobbleAction() {}
-bool TakeAStep(int, int, Vobble&) { return false; }
-bool BlockingPath(int, int, int, int) { return false; }
-void KillVobble(Vobble&, int index) { gRoduzuz.erase(gRoduzuz.begin() + index); }
-void KillVobbleList() { gRoduzuz.clear(); }
+#include "output/DataFiles.h"
+#include "platform/Random.h"
+
+namespace {
+
+int GridValue(int x, int y) { return gWorld[y * MaxX + x]; }
+bool IsFree(int x, int y) { return GridValue(x, y) == kCellFloor; }
+
+void PayMovement(Vobble& v) { v.Record[kSHTunit] -= v.IntSpeed * gEnergyCostMovement; }
+
+bool IsAdultMale(const Vobble& v) { return v.Record[kGender] == 1.0 && v.IntSize == v.Record[kAdultSize]; }
+
+// A sated adult male spends his turn on the mate search and the walk only.
+bool IsSatedAdultMale(const Vobble& v) {
+    return IsAdultMale(v) && v.Record[kSHTunit] > 1.5 * gEnergyParameter[v.IntSize] &&
+           v.Record[kLNGunit] > 2 * v.IntSize;
+}
+
+// The food target outlives the single organism: it is set to (0, 0) once per
+// pass and only read when this organism's best score is positive.
+struct FoodTarget {
+    int x = 0;
+    int y = 0;
+};
+
+// Whether the store that item r would feed is full. SHT food is refused only
+// when its surplus could not be stored as LNG either.
+bool StoreIsFull(const Vobble& v, const Resource& r) {
+    const int c = r.Size;
+    const double* rec = v.Record.data();
+    switch (r.Kind) {
+    case 1:
+        return c + rec[kLNGunit] > 60 * v.IntSize + 1;
+    case 2:
+        return 5 * c + rec[kSHTunit] >
+                   10 * v.IntSize * rec[kEggInvestSHT] + gEnergyParameter[v.IntSize + 1] + 100 &&
+               rec[kLNGunit] + 1 > 60 * v.IntSize + 1;
+    case 3:
+        return 5 * c + rec[kSTRunit] >
+               10 * v.IntSize * rec[kEggInvestSTR] + gGrowthParameter[v.IntSize + 1];
+    }
+    return false;
+}
+
+void Eat(Vobble& v, Resource& r) {
+    r.Eaten = 1;
+    switch (r.Kind) {
+    case 1: v.Record[kLNGunit] += r.Size; break;
+    case 2: v.Record[kSHTunit] += 5 * r.Size; break;
+    case 3: v.Record[kSTRunit] += 5 * r.Size; break;
+    }
+}
+
+// One food item of the search: eaten when within reach, otherwise scored
+// against the best so far (strictly better only, so ties keep the earlier item).
+void ConsiderFood(Vobble& v, Resource& r, double& best, FoodTarget& target) {
+    if (r.Eaten) return;
+    const int dx = r.X - v.X;
+    const int dy = r.Y - v.Y;
+    const double d = std::sqrt(static_cast<double>(dx * dx + dy * dy));
+    const double range = v.Record[kSensRange];
+    if (d > range) return;
+    if (BlockingPath(r.X, r.Y, v.X, v.Y)) return;
+    if (StoreIsFull(v, r)) return;
+    if (d < 11.0) {
+        Eat(v, r);
+        return;
+    }
+    const double a = v.Record[22 + 3 * r.Kind + r.Size];
+    const double score = 3 * r.Size + a + 10 * (1 - d / range);
+    if (score > best) {
+        best = score;
+        target.x = r.X;
+        target.y = r.Y;
+    }
+}
+
+// The candidates of the food search, in list order: an item eaten here changes
+// the fullness tests of the items after it.
+void SearchFood(Vobble& v, double& best, FoodTarget& target) {
+    for (size_t k = 0; k < gResources.size(); k++) ConsiderFood(v, gResources[k], best, target);
+}
+
+// Step and bounce of the random walk, per heading / 45: the step cell is
+// (x + sx * s, y + sy * s), the bounce cell (x + bx * z, y + by * z).
+struct WalkRule {
+    int sx, sy, bx, by, after;
+};
+const WalkRule kWalk[8] = {
+    {0, -1, 0, 8, 180},   {1, -1, -5, 5, 225}, {1, 0, -8, 0, 270},  {1, 1, -5, -5, 315},
+    {0, 1, 0, -8, 0},     {-1, 1, 5, -5, 45},  {-1, 0, 8, 0, 90},   {-1, -1, 5, 5, 135},
+};
+
+// Returns true when the organism moved (a turn on the spot is no move).
+bool RandomWalk(Vobble& v) {
+    const int p = Rand() % 100 + 1;
+    double& dir = v.Record[kDir];
+    if (v.Record[kBehavTurn] > p) {
+        if (Rand() % 2 == 0) dir += 45;
+        else dir -= 45;
+        if (dir >= 360) dir -= 360;
+        else if (dir < 0) dir += 360;
+        return false;
+    }
+    const int heading = static_cast<int>(dir);
+    if (heading < 0 || heading > 315 || heading % 45 != 0) return false;
+    const WalkRule& w = kWalk[heading / 45];
+    const int s = v.IntSpeed;
+    const int z = v.IntSize;
+    if (IsFree(v.X + w.sx * s, v.Y + w.sy * s)) {
+        v.X += w.sx * s;
+        v.Y += w.sy * s;
+        return true;
+    }
+    if (IsFree(v.X + w.bx * z, v.Y + w.by * z)) {
+        v.X += w.bx * z;
+        v.Y += w.by * z;
+        dir = w.after;
+        return true;
+    }
+    return false;
+}
+
+// Ageing, costs, mating, food and movement of a hatched organism. Returns
+// true when it reached the random walk, the one path that leads on to the
+// end-of-step bookkeeping.
+bool ActiveTurn(int i, FoodTarget& target) {
+    {
+        Vobble& v = gRoduzuz[i];
+        v.Record[kAge] += 0.01;
+        v.Record[kSHTunit] -=
+            v.Record[kSensRange] * gEnergyCostSensing + v.IntSize * gEnergyCostBasal;
+        // A mating appends eggs and may move the list: v is not touched after it.
+        if (IsAdultMale(v) && CheckForMate(v, i)) return false;
+    }
+    Vobble& v = gRoduzuz[i];
+    double best = 0.0;
+    if (!IsSatedAdultMale(v)) SearchFood(v, best, target);
+    if (best > 0) {
+        if (TakeAStep(target.x, target.y, v)) PayMovement(v);
+        return false;
+    }
+    if (RandomWalk(v)) PayMovement(v);
+    return true;
+}
+
+void Hatch(Vobble& v) {
+    if (v.Record[kAge] == 0 && gMasterClock >= v.Record[kEggHatchTime]) {
+        v.IntSize = 1;
+        v.Record[kAge] = 0.01;
+    }
+}
+
+void ConvertAndGrow(Vobble& v) {
+    double* rec = v.Record.data();
+    if (rec[kSHTunit] < 10 && rec[kLNGunit] > 0) {
+        rec[kLNGunit] -= 1;
+        rec[kSHTunit] += 90;
+    }
+    if (rec[kSHTunit] > 10 * v.IntSize * rec[kEggInvestSHT] + gEnergyParameter[v.IntSize + 1]) {
+        rec[kSHTunit] -= 100;
+        rec[kLNGunit] += 0.9;
+    }
+    if (rec[kAdultSize] > v.IntSize && rec[kSTRunit] >= gGrowthParameter[v.IntSize + 1] &&
+        rec[kSHTunit] > gEnergyParameter[v.IntSize + 1]) {
+        rec[kSHTunit] -= gEnergyParameter[v.IntSize + 1];
+        v.IntSize += 1;
+        if (rec[kLNGunit] > 0) {
+            rec[kLNGunit] -= 1;
+            rec[kSHTunit] += 90;
+        }
+    }
+}
+
+void RunFertilityTimer(Vobble& v) {
+    double* rec = v.Record.data();
+    if (v.IntSize == rec[kAdultSize] && rec[kGender] == 2.0 && rec[kFertFlag] == 1.0) {
+        rec[kFertTime] = rec[kFertTimePer] + gMasterClock;
+        rec[kFertFlag] = 2.0;
+    }
+    if (gMasterClock >= rec[kFertTime] && rec[kFertFlag] == 2.0) rec[kFertFlag] = 3.0;
+}
+
+// The first cause of death that applies, or 0.
+double CauseOfDeath(const Vobble& v) {
+    const double* rec = v.Record.data();
+    if (rec[kSHTunit] <= 0 && rec[kLNGunit] <= 0) return 2;
+    if (rec[kRepEvntsRem] == 0) return 3;
+    if (rec[kAge] >= gLifeSpan) return 4;
+    return 0;
+}
+
+// Returns true when the organism died and left the list.
+bool EndOfStep(Vobble& v, int i) {
+    ConvertAndGrow(v);
+    RunFertilityTimer(v);
+    const double cause = CauseOfDeath(v);
+    if (cause == 0) return false;
+    v.Record[kCauseDth] = cause;
+    KillVobble(v, i);
+    return true;
+}
+
+// The whole turn of organism i. Returns true when it died and left the list.
+bool VobbleTurn(int i, FoodTarget& target) {
+    if (gRoduzuz[i].Record[kAge] != 0 && !ActiveTurn(i, target)) return false;
+    Vobble& v = gRoduzuz[i];
+    Hatch(v);
+    if (v.Record[kAge] > 0) return EndOfStep(v, i);
+    return false;
+}
+
+bool IndividualRecordDue(const Vobble& v) {
+    return gFileOut[3] && v.Record[kNumEggsLaid] >= gFitnessOutput;
+}
+
+void RemoveAlleles(const Vobble& v) {
+    for (int g = 0; g < gNumberOfGenes; g++) {
+        for (int t = 0; t < gNumberOfTraits; t++) {
+            if (v.GeneTrait[g] != gTraitCodeNumber[t]) continue;
+            if (v.Allele1[g] == gTraitHighValue[t]) gAlleleCount[t] -= 1;
+            if (v.Allele2[g] == gTraitHighValue[t]) gAlleleCount[t] -= 1;
+        }
+    }
+}
+
+}  // namespace
+
+void VobbleAction() {
+    ClearColourSums();
+    FoodTarget target;
+    // Walked by index: eggs laid during the pass are appended and visited in it,
+    // and a death moves the next organism into slot i, so i is visited again.
+    for (int i = 0; i < static_cast<int>(gRoduzuz.size()); i++) {
+        AddToColourSums(gRoduzuz[i]);
+        if (VobbleTurn(i, target)) i -= 1;
+    }
+    UpdateColourMeans();
+}
+
+bool TakeAStep(int tx, int ty, Vobble& v) {
+    const int x = v.X;
+    const int y = v.Y;
+    if (x == tx && y == ty) return false;
+    // Steps are capped by the distance left on each axis: no overshoot.
+    const int sx = std::min(std::abs(x - tx), v.IntSpeed);
+    const int sy = std::min(std::abs(y - ty), v.IntSpeed);
+    const int ux = (tx > x) - (tx < x);
+    const int uy = (ty > y) - (ty < y);
+    // Heading of a step by (ux, uy), indexed [uy + 1][ux + 1].
+    static const int kHeading[3][3] = {{315, 0, 45}, {270, -1, 90}, {225, 180, 135}};
+    if (ux == 0 || uy == 0) {
+        // Straight along one axis: one choice only.
+        if (!IsFree(x + ux * sx, y + uy * sy)) return false;
+        v.X = x + ux * sx;
+        v.Y = y + uy * sy;
+        v.Record[kDir] = kHeading[uy + 1][ux + 1];
+        return true;
+    }
+    // Diagonal: the diagonal cell, else the step along x, else the step along y
+    // taken without a test (it may stand on a block).
+    if (IsFree(x + ux * sx, y + uy * sy)) {
+        v.X = x + ux * sx;
+        v.Y = y + uy * sy;
+        v.Record[kDir] = kHeading[uy + 1][ux + 1];
+    } else if (IsFree(x + ux * sx, y)) {
+        v.X = x + ux * sx;
+    } else {
+        v.Y = y + uy * sy;
+    }
+    return true;
+}
+
+bool BlockingPath(int x1, int y1, int x2, int y2) {
+    if (x1 != x2) {
+        // Anchored at the looker and sampled once per column; a shallow line
+        // has slope 0 and runs along the looker's row.
+        const int slope = (y1 - y2) / (x1 - x2);
+        const int from = std::min(x1, x2);
+        const int to = std::max(x1, x2);
+        for (int x = from; x <= to; x++) {
+            if (GridValue(x, (x - x2) * slope + y2) == kCellBlock) return true;
+        }
+        return false;
+    }
+    const int from = std::min(y1, y2);
+    const int to = std::max(y1, y2);
+    for (int y = from; y <= to; y++) {
+        if (GridValue(x2, y) == kCellBlock) return true;
+    }
+    return false;
+}
+
+void KillVobble(Vobble& v, int index) {
+    RemoveAlleles(v);
+    if (IndividualRecordDue(v)) OutputVobbleData(v);
+    gNumberOfRoduzuz -= 1;
+    gDeathRateCounter += 1;
+    gRoduzuz.erase(gRoduzuz.begin() + index);
+}
+
+void KillVobbleList() {
+    for (Vobble& v : gRoduzuz) {
+        v.Record[kCauseDth] = 1;
+        if (IndividualRecordDue(v)) OutputVobbleData(v);
+    }
+    gRoduzuz.clear();
+    gNumberOfRoduzuz = 0;
+}

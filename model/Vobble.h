@@ -64,3 +64,8 @@ double Mutate(int code, double allele);
 // ---- population statistics (model/Stats.cpp) ----
 void TotalStats();
 void FinalStats();
+// Colour means for mate choice, kept by the organism pass: the sums start at 0
+// with every pass, take every organism visited, and become means at its end.
+void ClearColourSums();
+void AddToColourSums(const Vobble& v);
+void UpdateColourMeans();

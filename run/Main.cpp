@@ -2,6 +2,8 @@
 // with the 3-D view or the headless window, and the closing of the files.
 #include <gtk/gtk.h>
 
+#include <clocale>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -25,7 +27,15 @@ int main(int, char**) {
     static char* args[] = {name, nullptr};
     int argc = 1;
     char** argv = args;
-    gtk_init(&argc, &argv);
+    if (!gtk_init_check(&argc, &argv)) {
+        std::fprintf(stderr,
+                     "roduzuz: cannot open an X display, which the settings window needs "
+                     "(roduzuz-batch runs without one)\n");
+        return 1;
+    }
+    // The toolkit adopts the user's locale; numbers in the entries and in the
+    // output files keep the decimal point whatever that locale writes.
+    std::setlocale(LC_NUMERIC, "C");
 
     InitGlobals();
     ReadData();

@@ -1,3 +1,225 @@
-// placeholder until this unit is built; every routine here is replaced.
+// The view window and its frame loop: one simulation step per frame, the keys
+// polled through the platform key state, the chase camera, and the end of the
+// program inside a frame once the run is over or the user pressed Escape.
 #include "view/Graphics.h"
-int Graphics() { return 1; }
+
+#include <GL/freeglut.h>
+#include <GL/glu.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+
+#include "model/Globals.h"
+#include "output/DataFiles.h"
+#include "platform/KeyState.h"
+#include "platform/gui/KeyEventsGlut.h"
+#include "run/Schedule.h"
+#include "view/Draw.h"
+#include "view/Overlay.h"
+#include "view/TextureManager.h"
+
+namespace {
+
+const double kDegToRad = 0.0174532925199432;
+const double kRadToDeg = 57.29577951308232;
+
+int gWindow = 1;
+
+bool Down(int virtualKey) { return GetKeyState(virtualKey) < 0; }
+
+// Closes the window and the output files and ends the process; called inside
+// a frame after a banner has been shown.
+[[noreturn]] void EndProgram() {
+    glutDestroyWindow(gWindow);
+    CloseFiles();
+    std::exit(0);
+}
+
+void RunSimulationTick() {
+    if (gExitFlag == 1) SetUpReplicate();
+    if (gPauseAction) return;
+    TakeTimeStep();
+    OutputCheck();
+}
+
+void CameraKeys() {
+    if (Down(VK_LEFT))
+        gCameraTargetAngle = static_cast<int>(gCameraTargetAngle + 1) % 360;
+    if (Down(VK_RIGHT))
+        gCameraTargetAngle = static_cast<int>(gCameraTargetAngle - 1) % 360;
+    double o = gCameraOrientation * kDegToRad;
+    if (Down(VK_UP)) {
+        gCameraTargetX += 5 * std::sin(o);
+        gCameraTargetY += 5 * std::cos(o);
+    }
+    if (Down(VK_DOWN)) {
+        gCameraTargetX -= 3 * std::sin(o);
+        gCameraTargetY -= 3 * std::cos(o);
+    }
+    if (Down('L') && gCameraTargetTilt >= -89) gCameraTargetTilt -= 1;
+    if (Down(VK_OEM_PERIOD) && gCameraTargetTilt <= 89) gCameraTargetTilt += 1;
+    if (Down('K') && gCameraPosZ <= 2000) {
+        gCameraTargetZ += 5;
+        gCameraPosZ += 5;
+    }
+    if (Down(VK_OEM_COMMA) && gCameraPosZ >= 5) {
+        gCameraTargetZ -= 5;
+        gCameraPosZ -= 5;
+    }
+}
+
+}  // namespace
+
+int Graphics() {
+    static char name[] = "Roduzuz";
+    static char* argv[] = {name, nullptr};
+    int argc = 1;
+    glutInit(&argc, argv);
+    // Closing the window through the window manager returns from the main
+    // loop instead of ending the process there, so that the caller still
+    // completes and closes the output files.
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
+    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
+    glutInitWindowSize(gScreenWidth, gScreenHeight);
+    gWindow = glutCreateWindow("Roduzuz!");
+    glutFullScreen();
+    SetUpView();
+    glutDisplayFunc(display);
+    glutIdleFunc(display);
+    glutReshapeFunc(changeSize);
+    RegisterGlutKeyEvents();
+    gExitFlag = 1;
+    gGraphLook = true;
+    glutMainLoop();
+    return 1;
+}
+
+void SetUpView() {
+    LoadGLTextures();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glShadeModel(GL_FLAT);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glViewport(0, 0, gScreenWidth, gScreenHeight);
+    glFrontFace(GL_CCW);
+    glClearColor(0.4f, 0.4f, 0.9f, 0.0f);
+    // On from the start, so the first frame is textured like every later one.
+    glEnable(GL_TEXTURE_2D);
+    Draw_Init();
+}
+
+void changeSize(int width, int height) {
+    if (height == 0) height = 1;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glViewport(0, 0, width, height);
+    gluPerspective(45, static_cast<double>(width) / height, 10.0, 5500.0);
+}
+
+void display() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    RunSimulationTick();
+    if (gExitFlag == 2) {
+        RenderExitOverlay();
+        EndProgram();
+    }
+    glPolygonMode(GL_FRONT_AND_BACK, gPolygonMode ? GL_LINE : GL_FILL);
+    CheckKeyboard2();
+    if (gKeyCheck == 0) {
+        CheckKeyboard1();
+        gKeyCheck = 1;
+    }
+    if (gGraphLook) {
+        DoCamera2(5);
+        SetCamera2();
+        DrawBlocks();
+        DrawResources();
+        DrawRoduzuz();
+        if (gTargetMode) DrawCrosshair();
+    }
+    if (gOverlay) RenderOverlay();
+    glColor3f(1, 1, 1);
+    SwapMyBuffers();
+}
+
+void DoCamera2(int iterations) {
+    double a = (gCameraTargetAngle + 180) * kDegToRad;
+    gCameraPosXGoal = gCameraTargetX + gCameraTargetDist * std::sin(a);
+    gCameraPosYGoal = gCameraTargetY - gCameraTargetDist * std::cos(a);
+    gCameraPosZGoal = gCameraTargetZ + gCameraTargetDist * std::sin(gCameraTargetTilt * kDegToRad);
+    double s = gCameraMovementSoftness;
+    for (int i = 0; i < iterations; i++) {
+        gCameraPosX = (gCameraPosX * s + gCameraPosXGoal) / (s + 1);
+        gCameraPosY = (gCameraPosY * s + gCameraPosYGoal) / (s + 1);
+        gCameraPosZ = (gCameraPosZ * s + gCameraPosZGoal) / (s + 1);
+    }
+    // The arc tangent of the plain height difference, not of a ratio: the
+    // view looks nearly straight down unless the eye is level with its
+    // reference point.
+    gCameraTilt = std::atan(gCameraPosZ - gCameraTargetZ) * kRadToDeg - 90;
+    gCameraOrientation =
+        270 - std::atan2(gCameraPosY - gCameraTargetY, gCameraPosX - gCameraTargetX) * kRadToDeg;
+    while (gCameraOrientation < 0) gCameraOrientation += 360;
+    while (gCameraOrientation > 360) gCameraOrientation -= 360;
+}
+
+void SetCamera2() {
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glRotatef(static_cast<float>(gCameraTilt), 1, 0, 0);
+    glRotatef(static_cast<float>(gCameraOrientation), 0, 0, 1);
+    glTranslatef(static_cast<float>(-gCameraPosX), static_cast<float>(-gCameraPosY),
+                 static_cast<float>(-gCameraPosZ));
+}
+
+void CheckKeyboard1() {
+    if (Down('W')) gPolygonMode = !gPolygonMode;
+    if (Down('P')) gPauseAction = !gPauseAction;
+    if (Down('T')) {
+        if (gVobbleInfo) gVobbleInfo = false;
+        gTargetMode = !gTargetMode;
+    }
+    if (Down('R')) {
+        gVobbleTarget = !gVobbleTarget;
+        gVobbleInfo = false;
+    }
+    if (Down('O')) gOverlay = !gOverlay;
+    if (Down('I')) {
+        if (!gVobbleInfo) {
+            gTargetMode = true;
+            gVobbleTarget = true;
+        }
+        gVobbleInfo = !gVobbleInfo;
+    }
+    if (Down('A')) gAlleleLook = !gAlleleLook;
+    if (Down('G')) gGraphLook = !gGraphLook;
+    if (Down('C')) gSlowCamera = !gSlowCamera;
+}
+
+void CheckKeyboard2() {
+    if (Down(VK_ESCAPE)) {
+        RenderKillOverlay();
+        EndProgram();
+    }
+    if (gSlowCamera) gSlowCameraCount += 1;
+    if (gSlowCameraCount == 10 || !gSlowCamera) {
+        CameraKeys();
+        gSlowCameraCount = 0;
+    }
+    if (Down(VK_SPACE) && gTargetMode) Target();
+}
+
+void SwapMyBuffers() {
+    glutSwapBuffers();
+    gFPScounter += 1;
+    std::time_t now = std::time(nullptr);
+    int second = std::localtime(&now)->tm_sec;
+    if (second != gFPStimer) {
+        gFPS = gFPScounter;
+        gFPStimer = second;
+        gFPScounter = 0;
+        gKeyCheck = 0;
+    }
+}

@@ -1,5 +1,50 @@
-// The 3-D view: the full-screen window and its frame loop.
+// The 3-D view: the full-screen window and its frame loop, the chase camera
+// and the keys (Graphics.cpp), and the drawing of the field with target mode
+// (GraphicsScene.cpp).
 #pragma once
 
-// Opens the view and runs the frame loop; never returns.
+#include "model/Vobble.h"
+
+// Opens the view and runs the frame loop. The run ends inside a frame with the
+// process exit; Graphics returns (1) only when the window was closed from
+// outside, and the caller then closes the files.
 int Graphics();
+// GL state, textures and display lists for the current window; the part of
+// Graphics that needs a window but not the main loop.
+void SetUpView();
+
+// One frame: a simulation step, the keys, the camera, the scene, the overlay.
+void display();
+void changeSize(int width, int height);
+
+// Eases the eye `iterations` times towards its goal around the steered
+// reference point and derives the view's orientation and tilt.
+void DoCamera2(int iterations);
+// Loads the view transformation of the current camera.
+void SetCamera2();
+// Toggle keys; read once per wall-clock second.
+void CheckKeyboard1();
+// Escape, the camera keys and Space; read every frame.
+void CheckKeyboard2();
+// Shows the frame; counts frames per second and re-opens the toggle keys when
+// the wall-clock second changes.
+void SwapMyBuffers();
+
+// ---- scene ----
+const double kTargetRadius = 27;
+
+void DrawBlocks();
+void DrawResources();
+void DrawRoduzuz();
+void DrawVobble(Vobble& v);
+void DrawEgg(Vobble& v);
+// The display list of a hatched Vobble's model, 0 for none.
+int BodyListFor(const Vobble& v);
+// The crosshair; with the information view on, the first Vobble under it is
+// marked and copied to gLook.
+void DrawCrosshair();
+void LookAt(Vobble& v);
+// Kills the Roduzuz or removes the food under the crosshair.
+void Target();
+// The point of the field straight ahead of the camera.
+void CrosshairPoint(double& cx, double& cy);

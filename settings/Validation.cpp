@@ -1,0 +1,53 @@
+// Reading the settings window: its widgets, found by their keys, feed the
+// settings table, which checks each row and commits it into the run parameters.
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "output/SettingsTable.h"
+#include "settings/Screens.h"
+
+namespace {
+
+// The settings table's view of the window: each key is looked up when the
+// table reaches its row, so a missing widget stops the program there.
+class WindowSource : public SettingsSource {
+public:
+    explicit WindowSource(GtkWidget* window) : window_(window) {}
+    const char* Text(const char* key) override {
+        return gtk_entry_get_text(GTK_ENTRY(GetData(window_, key)));
+    }
+    bool Toggle(const char* key) override {
+        return gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(GetData(window_, key)));
+    }
+
+private:
+    GtkWidget* window_;
+};
+
+}  // namespace
+
+GtkWidget* GetData(GtkWidget* object, const char* key) {
+    gpointer widget = g_object_get_data(G_OBJECT(object), key);
+    if (!widget) {
+        std::fprintf(stderr, "No such data named ``%s''!\n", key);
+        std::abort();
+    }
+    return GTK_WIDGET(widget);
+}
+
+int read_n(GtkWidget* entry) { return ReadWhole(gtk_entry_get_text(GTK_ENTRY(entry))); }
+
+double read_d(GtkWidget* entry) { return ReadReal(gtk_entry_get_text(GTK_ENTRY(entry))); }
+
+int actionOptions(GtkWidget*, gpointer data) {
+    WindowSource source(GTK_WIDGET(data));
+    const char* message = nullptr;
+    if (!CommitSettings(source, &message)) {
+        ErrorDialog(message, "Invalid Input", true);
+        return 0;
+    }
+    gtk_main_quit();
+    return 1;
+}

@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# The real program under Xvfb, driven from the keyboard as a user would:
+# without a display; leaving the settings window (no files); a headless run
+# with graphics unchecked completing its files; Escape held on the progress
+# window stopping a long run, the files still completed.
+# Usage: e2e_program.sh BUILD_DIR SRC_DIR (run under xvfb-run).
+set -u
+BUILD=$(cd "$1" && pwd)
+PROGRAM="$BUILD/roduzuz"
+WORK=$(mktemp -d)
+[ -n "${KEEP_WORK:-}" ] && echo "work: $WORK" || trap 'rm -rf "$WORK"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Waits up to $2 seconds for process $1; sets rc to its exit status (or
+# "timeout", after ending it).
+wait_for() {
+    local pid=$1 limit=$2 i
+    for ((i = 0; i < limit * 10; i++)); do
+        if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; rc=$?; return; fi
+        sleep 0.1
+    done
+    kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; rc=timeout
+}
+
+# Focus starts on "Graphics Enabled", the first input of the window; the tab
+# order then goes row by row through the table.
+# Finds the visible window titled $1 (a regular expression) within 15 s and
+# gives it the keyboard focus; prints its id, or fails.
+focus_window() {
+    local wid
+    wid=$(timeout 15 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -1)
+    [ -n "$wid" ] || { fail "no window \"$1\" appeared"; return 1; }
+    timeout 5 xdotool windowfocus --sync "$wid" 2>/dev/null
+    sleep 0.3
+}
+settings_window() { focus_window "^Roduzuz! Settings$"; }
+keys() { timeout 10 xdotool key --delay 30 "$@" 2>/dev/null; }
+type_text() { timeout 10 xdotool type --delay 30 "$1" 2>/dev/null; }
+# From "Graphics Enabled", Shift+Tab wraps to " Exit Program ", then passes
+# the two entries of row 18 to "Run Simulation".
+to_exit_from_first() { keys shift+Tab; }
+to_run_from_first() { keys shift+Tab shift+Tab shift+Tab shift+Tab; }
+
+# Unchecks the graphics, names the files, and sets a run of $2 replicates of
+# stop time $1 with 20 organisms; leaves the focus on "Run Simulation".
+set_up_headless_run() {
+    settings_window
+    keys space                                  # Graphics Enabled off
+    keys Tab; type_text "E2E"                   # Filename (its text is selected)
+    keys Tab Tab Tab; type_text "20"            # Number of Roduzuz
+    keys Tab Tab Tab; type_text "$1"            # Simulation End
+    keys Tab Tab Tab Tab Tab Tab; type_text "$2"  # Number of Replicates
+    # back over the 13 inputs passed, to the first, then on to Run Simulation
+    for ((i = 0; i < 13; i++)); do keys shift+Tab; done
+    to_run_from_first
+}
+
+# ---- no display ----
+cd "$WORK"
+err=$(env -u DISPLAY "$PROGRAM" 2>&1 >/dev/null); rc=$?
+[ "$rc" -eq 1 ] || fail "without a display the exit status is $rc, not 1"
+[ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] || fail "without a display: not one line: $err"
+echo "$err" | grep -q "X display" || fail "the message does not name the X display: $err"
+echo "$err" | grep -q "roduzuz-batch" || fail "the message does not name roduzuz-batch: $err"
+
+# ---- Exit Program: nothing is created ----
+mkdir "$WORK/exit" && cd "$WORK/exit"
+"$PROGRAM" & pid=$!
+settings_window
+to_exit_from_first
+keys space
+wait_for $pid 10
+[ "$rc" = 0 ] || fail "Exit Program: exit status $rc"
+[ -z "$(ls -A)" ] || fail "Exit Program created files: $(ls)"
+
+# ---- a headless run to its end ----
+mkdir "$WORK/run" && cd "$WORK/run"
+"$PROGRAM" & pid=$!
+set_up_headless_run 10 2
+keys space
+wait_for $pid 120
+[ "$rc" = 0 ] || fail "headless run: exit status $rc"
+for f in "E2E Info.txt" "E2E Population Data.txt" "E2E Population Data (CV).txt" \
+         "E2E Individuals Rep 1.txt" "E2E Individuals Rep 2.txt"; do
+    [ -s "$f" ] || fail "headless run: \"$f\" missing or empty"
+done
+[ ! -e "E2E Individuals Rep 3.txt" ] || fail "headless run: a third replicate's file"
+for line in "Graphics: Off" "Start Number Of Roduzuz: 20" "Time to end simulations: 10" \
+            "Number Replicates: 2" "Stop Date and Time: "; do
+    grep -qF "$line" "E2E Info.txt" 2>/dev/null || fail "headless run: no \"$line\" in the information file"
+done
+
+# ---- Escape held on the progress window ----
+mkdir "$WORK/escape" && cd "$WORK/escape"
+"$PROGRAM" & pid=$!
+set_up_headless_run 2000 8
+keys space
+focus_window "^Roduzuz!$"
+# 8 replicates of 200000 steps take minutes; held Escape ends it at once.
+timeout 5 xdotool keydown Escape 2>/dev/null
+wait_for $pid 10
+timeout 5 xdotool keyup Escape 2>/dev/null
+[ "$rc" = 0 ] || fail "Escape: exit status $rc"
+grep -qF "Graphics: Off" "E2E Info.txt" 2>/dev/null || fail "Escape: not a headless run"
+grep -qF "Stop Date and Time: " "E2E Info.txt" 2>/dev/null || fail "Escape: the information file was not completed"
+[ -s "E2E Population Data.txt" ] || fail "Escape: no population data file"
+
+if [ $failures -ne 0 ]; then echo "$failures failure(s)"; exit 1; fi
+echo "all program checks passed"

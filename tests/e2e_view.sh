@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# The real 3-D view under Xvfb, driven by keys sent to the X server:
+#  1. toggle keys (once per wall-clock second), an arrow key, Escape: the
+#     interruption banner shows and the program ends with status 0;
+#  2. a short run to its end: the completion banner shows, then the output
+#     files are completed, status 0.
+# Usage: e2e_view.sh BUILD_DIR SRC_DIR (run under xvfb-run). With SHOTS=DIR
+# set, the screenshots are kept there.
+set -euo pipefail
+BUILD=$(cd "$1" && pwd)
+DRIVER="$BUILD/gui_view"
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+cd "$WORK"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+shot() {  # shot NAME: screenshot of the whole screen
+    import -window root "$WORK/$1.png"
+    if [ -n "${SHOTS:-}" ]; then mkdir -p "$SHOTS" && cp "$WORK/$1.png" "$SHOTS/"; fi
+}
+
+# Share of white pixels in a region WxH+X+Y of a screenshot.
+white_share() {
+    /usr/bin/convert "$1" -crop "$2" -threshold 90% -format '%[fx:mean]' info:
+}
+
+pixel() { /usr/bin/convert "$1" -format "%[pixel:p{$2}]" info:; }
+
+wait_for() {  # wait_for FILE TEXT SECONDS
+    for _ in $(seq 1 $(($3 * 10))); do
+        grep -q "$2" "$1" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Holds a toggle key across exactly one change of the wall-clock second: the
+# view reads toggle keys only in the first frame of each second.
+toggle() {
+    while :; do
+        frac=$(date +%N)
+        [ "${frac:0:1}" -ge 1 ] && [ "${frac:0:1}" -le 3 ] && break
+        sleep 0.05
+    done
+    xdotool keydown "$1"; sleep 1.0; xdotool keyup "$1"
+}
+
+press() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
+
+# ---- 1. keys, target mode and Escape ----
+"$DRIVER" --drive stop=100 step=10 > keys.out 2> keys.err &
+PID=$!
+wait_for keys.out "view starting" 20 || fail "the view did not start"
+sleep 1.5
+shot view_field
+toggle i          # information view: target mode on, Roduzuz as target
+toggle a          # allele panel
+sleep 0.3
+shot view_target_info_alleles
+press Left 0.5
+toggle p          # pause
+toggle w          # wireframe
+sleep 0.3
+shot view_wireframe
+toggle w
+press Escape 0.3
+sleep 2
+shot view_terminated
+wait "$PID" && status=0 || status=$?
+[ "$status" -eq 0 ] || fail "Escape: exit status $status"
+state=$(grep '^view fps' keys.out) || fail "no state line: $(cat keys.out keys.err)"
+echo "$state"
+for want in pause=1 target=1 info=1 alleles=1 wire=0; do
+    [[ " $state " == *" $want "* ]] || fail "after the keys expected $want: $state"
+done
+[[ "$state" != *" angle=135.5 "* ]] || fail "Left did not turn the camera: $state"
+
+share=$(white_share "$WORK/view_terminated.png" 1100x60+160+470)
+awk "BEGIN { exit !($share > 0.02) }" || fail "no interruption banner ($share white)"
+[ "$(pixel "$WORK/view_terminated.png" 640,100)" = "srgb(102,102,230)" ] \
+    || fail "the banner frame is not on the cleared background"
+grep -q "Stop Date and Time" "Sim1 Info.txt" || fail "Escape: the information file was not completed"
+rm -f Sim1*
+
+# ---- 2. a run to its end ----
+start=$(date +%s)
+"$DRIVER" --drive stop=1 step=1 > end.out 2> end.err &
+PID=$!
+wait_for end.out "view starting" 20 || fail "the view did not start"
+sleep 3
+shot view_complete
+! grep -q "Stop Date and Time" "Sim1 Info.txt" || fail "files closed before the banner was done"
+wait "$PID" && status=0 || status=$?
+elapsed=$(( $(date +%s) - start ))
+[ "$status" -eq 0 ] || fail "completion: exit status $status"
+[ "$elapsed" -ge 6 ] || fail "the completion banner was held only ${elapsed}s"
+share=$(white_share "$WORK/view_complete.png" 1100x60+160+470)
+awk "BEGIN { exit !($share > 0.02) }" || fail "no completion banner ($share white)"
+grep -q 'clock=1 rep=1' end.out || fail "the run did not reach its stop time: $(cat end.out)"
+grep -q "Stop Date and Time" "Sim1 Info.txt" || fail "completion: the information file was not completed"
+[ -s "Sim1 Population Data.txt" ] || fail "completion: no population data file"
+echo "e2e_view: ok"

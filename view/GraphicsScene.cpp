@@ -1,0 +1,139 @@
+// Drawing the field: blocks and tiles, food signs, eggs and bodies, and target
+// mode's crosshair with the look at and the killing of what lies under it.
+#include <GL/gl.h>
+
+#include <cmath>
+
+#include "model/Globals.h"
+#include "view/Draw.h"
+#include "view/Graphics.h"
+#include "view/TextureManager.h"
+
+namespace {
+
+// The crosshair works with its own, coarser degree factor.
+const double kCrosshairRadians = 0.01745;
+
+bool UnderCrosshair(int x, int y, double cx, double cy) {
+    return std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) < kTargetRadius;
+}
+
+}  // namespace
+
+int BodyListFor(const Vobble& v) {
+    double gender = v.Record[kGender];
+    if (gender == 1) {
+        return v.Record[kAdultSize] > v.IntSize ? kListJuvenile + v.IntSize
+                                                : kListMale + v.IntSize;
+    }
+    if (gender == 2) {
+        double fert = v.Record[kFertFlag];
+        if (fert == 1) return kListJuvenile + v.IntSize;
+        if (fert == 2) return kListUnfertile + v.IntSize;
+        if (fert == 3) return kListFertile + v.IntSize;
+    }
+    return 0;
+}
+
+void DrawBlocks() {
+    for (const Block& b : gBlocks) {
+        BindTexture(b.Texture);
+        glPushMatrix();
+        glTranslatef(b.X, b.Y, 0);
+        glCallList(b.Type == 1 ? kListBlock : kListTile);
+        glPopMatrix();
+    }
+}
+
+void DrawResources() {
+    for (const Resource& r : gResources) {
+        if (r.Eaten) continue;
+        glPushMatrix();
+        glTranslatef(r.X, r.Y, 0);
+        if (r.Kind >= 1 && r.Kind <= 3 && r.Size >= 1 && r.Size <= 3)
+            glCallList(kListFoodSigns + 3 * (r.Kind - 1) + r.Size);
+        glPopMatrix();
+    }
+}
+
+void DrawRoduzuz() {
+    for (Vobble& v : gRoduzuz) {
+        if (v.Record[kAge] == 0)
+            DrawEgg(v);
+        else
+            DrawVobble(v);
+    }
+}
+
+void DrawEgg(Vobble& v) {
+    BindTexture(3);
+    glColor3d(v.Record[kColor1], v.Record[kColor2], v.Record[kColor3]);
+    glPushMatrix();
+    glTranslatef(v.X, v.Y, 2 * v.IntSize);
+    glCallList(kListEgg);
+    glPopMatrix();
+}
+
+void DrawVobble(Vobble& v) {
+    glPushMatrix();
+    glTranslatef(v.X, v.Y, 2 * v.IntSize);
+    glColor3d(v.Record[kColor1], v.Record[kColor2], v.Record[kColor3]);
+    glRotatef(static_cast<float>(v.Record[kDir] - 90), 0, 0, 1);
+    int list = BodyListFor(v);
+    if (list != 0) glCallList(list);
+    glPopMatrix();
+}
+
+void CrosshairPoint(double& cx, double& cy) {
+    double a = (gCameraTilt + 90) * kCrosshairRadians;
+    double d = gCameraPosZ / std::sin(a);
+    double h = std::cos(a) * d;
+    cx = gCameraPosX + std::sin(gCameraOrientation * kCrosshairRadians) * h;
+    cy = gCameraPosY + std::cos(gCameraOrientation * kCrosshairRadians) * h;
+}
+
+void DrawCrosshair() {
+    double cx, cy;
+    CrosshairPoint(cx, cy);
+    glPushMatrix();
+    glTranslated(cx, cy, 2.0);
+    glCallList(kListCrosshair);
+    glPopMatrix();
+    if (!gVobbleInfo) return;
+    for (Vobble& v : gRoduzuz) {
+        if (UnderCrosshair(v.X, v.Y, cx, cy)) {
+            LookAt(v);
+            break;
+        }
+    }
+}
+
+void LookAt(Vobble& v) {
+    glPushMatrix();
+    glTranslatef(v.X, v.Y, 2 * v.IntSize);
+    glCallList(kListFlag);
+    glPopMatrix();
+    for (int i = 0; i < kRecordFields; i++) gLook[i] = v.Record[i];
+    gLook[1] = v.X;
+    gLook[2] = v.Y;
+}
+
+void Target() {
+    double cx, cy;
+    CrosshairPoint(cx, cy);
+    if (gVobbleTarget) {
+        // The organism that moves into place i after a kill is left for the
+        // next frame, so one call never kills two neighbours in the list.
+        for (size_t i = 0; i < gRoduzuz.size(); i++) {
+            if (UnderCrosshair(gRoduzuz[i].X, gRoduzuz[i].Y, cx, cy)) {
+                // A copy, because the kill erases the list element it names.
+                Vobble victim = gRoduzuz[i];
+                victim.Record[kCauseDth] = 5;
+                KillVobble(victim, static_cast<int>(i));
+            }
+        }
+    } else {
+        for (Resource& r : gResources)
+            if (UnderCrosshair(r.X, r.Y, cx, cy)) r.Eaten = 1;
+    }
+}

@@ -87,10 +87,11 @@ extern char gTexFilePath[256];
 extern char gFilePath[256];
 // Search mode of the simulation core, for tests and the benchmark only (no
 // setting reaches it). false (the default): the food and mate searches ask the
-// pass indexes of model/PassIndex.h and skip line-of-sight walks whose answer
-// could not matter. true: the plain searches, whole lists in list order with
-// every test in the order of its rule, the reference the fast ones are held to.
-// Both give the same results to the bit.
+// pass indexes of model/PassIndex.h and put off or leave out line-of-sight
+// walks whose answer could not matter. true: the plain searches, whole lists
+// in list order with every test in the order of its rule, the reference the
+// fast ones are held to, for results and for speed. Both give the same results
+// to the bit.
 extern bool gFullScans;
 
 // ---- population and statistics state ----

@@ -1,7 +1,8 @@
-// The two indexes of an organism pass: uniform grids of cells, the food grid
-// rebuilt at the start of every pass (positions never change during one), the
-// grid of fertile organisms built at the start and kept current through the
-// pass. Why the searches stay exact is told in PassIndex.h.
+// The two indexes of an organism pass: uniform grids of cells. The food grid
+// is checked against the food's positions as each pass starts and rebuilt when
+// they changed (they never change during a pass); the grid of fertile
+// organisms is built as each pass starts and kept current through it. Why the
+// searches stay exact is told in PassIndex.h.
 #include "model/PassIndex.h"
 
 #include <algorithm>

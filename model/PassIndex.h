@@ -1,4 +1,4 @@
-// Spatial indexes of one organism pass (VobbleAction), so that the food search
+// Spatial indexes for the organism pass (VobbleAction), so that the food search
 // and the mate search look only at the elements that can pass their distance
 // tests instead of at whole lists.
 //

@@ -1,8 +1,8 @@
-// The two indexes of an organism pass: uniform grids of cells. The food grid
-// is checked against the food's positions as each pass starts and rebuilt when
-// they changed (they never change during a pass); the grid of fertile
-// organisms is built as each pass starts and kept current through it. Why the
-// searches stay exact is told in PassIndex.h.
+// The two indexes of an organism pass. The food index (bit sets per band of
+// rows and of columns) is checked against the food's positions as each pass
+// starts and rebuilt when they changed (they never change during a pass); the
+// grid of fertile organisms is built as each pass starts and kept current
+// through it. Why the searches stay exact is told in PassIndex.h.
 #include "model/PassIndex.h"
 
 #include <algorithm>
@@ -32,10 +32,9 @@ private:
     static int Band(int c, int n) { return c < 0 ? 0 : std::min(c / Size, n - 1); }
 };
 
-// Cell edges: a food query spans the sensing range (up to about 200), a mate
-// query up to 399. Fewer, larger cells measured faster than a finer grid: a
-// visit to a cell costs more than the distance test of a few more elements.
-using FoodGrid = CellGrid<192>;
+// Cell edge: a mate query spans up to 399. Fewer, larger cells measured faster
+// than a finer grid: a visit to a cell costs more than the distance test of a
+// few more elements.
 using FertileGrid = CellGrid<512>;
 
 bool sActive = false;
@@ -47,24 +46,37 @@ struct Filed {
     int index;
 };
 
-// Food: items grouped by cell, ascending by index within a cell (counting sort),
-// built from the layout in sFoodLayout (the position of every item, by index).
-// Rebuilt only when a pass starts with another layout; sFoodLayoutNumber counts
-// the layouts, so that the memos below know which one they were made from.
-std::vector<int> sFoodStart;  // cell k holds sFoodItems[sFoodStart[k] .. sFoodStart[k + 1])
-std::vector<Filed> sFoodItems;
-std::vector<int> sFoodNext;  // filling position per cell while building
+// Food: per band of kFoodBand rows, and per band of as many columns, the set of
+// items lying in it, as bits over the item indices (word w, bit b = item
+// 64 w + b). A query box is a range of row bands and a range of column bands;
+// for any range, the union of its sets is the union of two precomputed unions of
+// 2^level bands that cover it (sparse tables), so a query costs a few word
+// operations per 64 items whatever its size, and the items of the box come out
+// of the bits in ascending index, which is the order of the full scan, without
+// a sort. The tables are rebuilt only when a pass starts with another layout
+// (sFoodLayout holds the position of every item, by index).
+const int kFoodBand = 32;
+const int kFoodBands = (std::max(MaxX, MaxY) + kFoodBand - 1) / kFoodBand;
 std::vector<std::pair<int, int>> sFoodLayout;
-uint64_t sFoodLayoutNumber = 0;
+bool sFoodBuilt = false;
+int sFoodWords = 0;   // words per set
+int sFoodLevels = 0;  // levels of each table: unions of 1, 2, 4, ... bands
+// sFoodRows[(level * kFoodBands + band) * sFoodWords + w]: word w of the union of
+// row bands band .. band + 2^level - 1 (columns alike in sFoodColumns).
+std::vector<uint64_t> sFoodRows, sFoodColumns;
+// A bit set for every item not eaten (and perhaps for some eaten ones), made
+// as each pass starts; an item eaten during the pass has its bit cleared.
+std::vector<uint64_t> sFoodLive;
 
 // The food around an organism's place, remembered from one pass to the next:
 // organisms move a few cells per step, and food moves only when restocked. A
-// memo holds every item within reach + kMemoMargin + 1 of the place it was made
-// at, by ascending index. Anyone within kMemoMargin of that place, looking as
-// far, on the same layout, finds in it every item it can see (by the triangle
-// inequality), so a memo is kept per list slot and checked at each use; a
-// death that moves the slots, or anything else that moved an organism, only
-// costs a new memo.
+// memo holds every item (eaten or not) within reach + kMemoMargin + 1 of the
+// place it was made at, by ascending index. Anyone within kMemoMargin of that
+// place, looking as far, on the same layout, finds in it every item it can see
+// (by the triangle inequality), so a memo is kept per list slot and checked at
+// each use; a death that moves the slots, or anything else that moved an
+// organism, only costs a new memo. sFoodLayoutNumber counts the layouts, so
+// that the memos know which one they were made from.
 struct FoodMemo {
     int x = 0, y = 0;
     int reach = -1;
@@ -72,7 +84,10 @@ struct FoodMemo {
     std::vector<Filed> items;
 };
 std::vector<FoodMemo> sFoodMemos;
+uint64_t sFoodLayoutNumber = 0;
 const int kMemoMargin = 24;
+
+int FoodBand(int c) { return c < 0 ? 0 : std::min(c / kFoodBand, kFoodBands - 1); }
 
 // Fertile organisms: per cell those filed there, in any order; per tracked
 // list index the cell it is filed under, or -1. Elements from sTracked on were
@@ -82,7 +97,7 @@ std::vector<int> sFiledCell;
 int sTracked = 0;
 
 bool FoodLayoutChanged() {
-    if (sFoodStart.empty() || sFoodLayout.size() != gResources.size()) return true;
+    if (!sFoodBuilt || sFoodLayout.size() != gResources.size()) return true;
     for (size_t k = 0; k < gResources.size(); k++) {
         if (sFoodLayout[k].first != gResources[k].X || sFoodLayout[k].second != gResources[k].Y)
             return true;
@@ -90,21 +105,49 @@ bool FoodLayoutChanged() {
     return false;
 }
 
-void BuildFood() {
-    if (!FoodLayoutChanged()) return;
-    sFoodLayoutNumber += 1;
-    sFoodLayout.clear();
-    for (const Resource& r : gResources) sFoodLayout.emplace_back(r.X, r.Y);
-    const int cells = FoodGrid::kCells;
-    sFoodStart.assign(cells + 1, 0);
-    for (const Resource& r : gResources) sFoodStart[FoodGrid::Cell(r.X, r.Y) + 1] += 1;
-    for (int k = 0; k < cells; k++) sFoodStart[k + 1] += sFoodStart[k];
-    sFoodItems.resize(gResources.size());
-    sFoodNext.assign(sFoodStart.begin(), sFoodStart.end() - 1);
-    for (int i = 0; i < static_cast<int>(gResources.size()); i++) {
-        const Resource& r = gResources[i];
-        sFoodItems[sFoodNext[FoodGrid::Cell(r.X, r.Y)]++] = Filed{r.X, r.Y, i};
+void BuildFoodTable(std::vector<uint64_t>& table, bool rows) {
+    const int words = sFoodWords;
+    table.assign(static_cast<size_t>(sFoodLevels) * kFoodBands * words, 0);
+    for (int i = 0; i < static_cast<int>(sFoodLayout.size()); i++) {
+        const int band = FoodBand(rows ? sFoodLayout[i].second : sFoodLayout[i].first);
+        table[static_cast<size_t>(band) * words + (i >> 6)] |= uint64_t{1} << (i & 63);
     }
+    for (int level = 1; level < sFoodLevels; level++) {
+        const int half = 1 << (level - 1);
+        uint64_t* to = table.data() + static_cast<size_t>(level) * kFoodBands * words;
+        const uint64_t* from = table.data() + static_cast<size_t>(level - 1) * kFoodBands * words;
+        for (int band = 0; band + 2 * half <= kFoodBands; band++) {
+            for (int w = 0; w < words; w++)
+                to[band * words + w] = from[band * words + w] | from[(band + half) * words + w];
+        }
+    }
+}
+
+void BuildFood() {
+    if (FoodLayoutChanged()) {
+        sFoodLayout.clear();
+        for (const Resource& r : gResources) sFoodLayout.emplace_back(r.X, r.Y);
+        sFoodBuilt = true;
+        sFoodLayoutNumber += 1;
+        sFoodWords = (static_cast<int>(gResources.size()) + 63) / 64;
+        sFoodLevels = 1;
+        while ((2 << (sFoodLevels - 1)) <= kFoodBands) sFoodLevels += 1;
+        BuildFoodTable(sFoodRows, true);
+        BuildFoodTable(sFoodColumns, false);
+    }
+    sFoodLive.assign(sFoodWords, 0);
+    for (int i = 0; i < static_cast<int>(gResources.size()); i++) {
+        if (!gResources[i].Eaten) sFoodLive[i >> 6] |= uint64_t{1} << (i & 63);
+    }
+}
+
+// Word pointers of the two unions of 2^level bands that cover bands b0 .. b1.
+void CoverBands(const std::vector<uint64_t>& table, int b0, int b1, const uint64_t*& lo,
+                const uint64_t*& hi) {
+    const int level = 31 - __builtin_clz(static_cast<unsigned>(b1 - b0 + 1));
+    const uint64_t* base = table.data() + static_cast<size_t>(level) * kFoodBands * sFoodWords;
+    lo = base + static_cast<size_t>(b0) * sFoodWords;
+    hi = base + static_cast<size_t>(b1 - (1 << level) + 1) * sFoodWords;
 }
 
 Filed& EntryOf(int i) {
@@ -238,18 +281,32 @@ void FoodNear(int slot, int x, int y, int reach, std::vector<int>& out) {
         memo.reach = reach;
         memo.layout = sFoodLayoutNumber;
         memo.items.clear();
-        Gather<FoodGrid>(x, y, reach + kMemoMargin, [](int cell) {
-            return std::make_pair(sFoodItems.cbegin() + sFoodStart[cell],
-                                  sFoodItems.cbegin() + sFoodStart[cell + 1]);
-        }, [&memo](const Filed& f) { memo.items.push_back(f); });
-        std::sort(memo.items.begin(), memo.items.end(),
-                  [](const Filed& a, const Filed& b) { return a.index < b.index; });
+        const int far = reach + kMemoMargin;
+        const long long farLimit = (far + 1LL) * (far + 1LL);
+        const uint64_t *rowLo, *rowHi, *colLo, *colHi;
+        CoverBands(sFoodRows, FoodBand(y - far), FoodBand(y + far), rowLo, rowHi);
+        CoverBands(sFoodColumns, FoodBand(x - far), FoodBand(x + far), colLo, colHi);
+        const std::pair<int, int>* at = sFoodLayout.data();
+        for (int w = 0; w < sFoodWords; w++) {
+            uint64_t bits = (rowLo[w] | rowHi[w]) & (colLo[w] | colHi[w]);
+            for (; bits != 0; bits &= bits - 1) {
+                const int i = w * 64 + __builtin_ctzll(bits);
+                const long long dx = at[i].first - x, dy = at[i].second - y;
+                if (dx * dx + dy * dy <= farLimit) memo.items.push_back(Filed{at[i].first, at[i].second, i});
+            }
+        }
     }
     const long long limit = (reach + 1LL) * (reach + 1LL);
+    const uint64_t* live = sFoodLive.data();
     for (const Filed& f : memo.items) {
+        if (!(live[f.index >> 6] >> (f.index & 63) & 1)) continue;
         const long long dx = f.x - x, dy = f.y - y;
         if (dx * dx + dy * dy <= limit) out.push_back(f.index);
     }
+}
+
+void FoodEatenInPass(int k) {
+    if (sActive) sFoodLive[k >> 6] &= ~(uint64_t{1} << (k & 63));
 }
 
 void FertileNear(int x, int y, int reach, std::vector<int>& out) {

@@ -129,7 +129,10 @@ void SearchFoodNear(int i, Vobble& v, double range, double& best, FoodTarget& ta
         const double d = std::sqrt(static_cast<double>(dx * dx + dy * dy));
         if (d > range || StoreIsFull(v, r)) continue;
         if (d < 11.0) {
-            if (!BlockingPath(r.X, r.Y, v.X, v.Y)) Eat(v, r);
+            if (!BlockingPath(r.X, r.Y, v.X, v.Y)) {
+                Eat(v, r);
+                FoodEatenInPass(k);
+            }
             continue;
         }
         const double score = FoodScore(v, r, d, range);

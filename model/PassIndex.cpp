@@ -66,25 +66,28 @@ int sFoodLevels = 0;  // levels of each table: unions of 1, 2, 4, ... bands
 std::vector<uint64_t> sFoodRows, sFoodColumns;
 // A bit set for every item not eaten (and perhaps for some eaten ones), made
 // as each pass starts; an item eaten during the pass has its bit cleared.
-std::vector<uint64_t> sFoodLive;
+// sFoodLastLive is the set of the pass before.
+std::vector<uint64_t> sFoodLive, sFoodLastLive;
 
 // The food around an organism's place, remembered from one pass to the next:
 // organisms move a few cells per step, and food moves only when restocked. A
-// memo holds every item (eaten or not) within reach + kMemoMargin + 1 of the
+// memo holds every item not eaten then within reach + kMemoMargin + 1 of the
 // place it was made at, by ascending index. Anyone within kMemoMargin of that
-// place, looking as far, on the same layout, finds in it every item it can see
-// (by the triangle inequality), so a memo is kept per list slot and checked at
-// each use; a death that moves the slots, or anything else that moved an
-// organism, only costs a new memo. sFoodLayoutNumber counts the layouts, so
-// that the memos know which one they were made from.
+// place, looking as far, in the same generation, finds in it every item it can
+// see (by the triangle inequality), so a memo is kept per list slot and
+// checked at each use; a death that moves the slots, or anything else that
+// moved an organism, only costs a new memo. A generation lasts while no item
+// moves and none eaten is put back (both checked as each pass starts; items
+// are restocked between passes); sFoodGeneration counts them, so that the
+// memos know which one they were made in.
 struct FoodMemo {
     int x = 0, y = 0;
     int reach = -1;
-    uint64_t layout = 0;
+    uint64_t generation = 0;
     std::vector<Filed> items;
 };
 std::vector<FoodMemo> sFoodMemos;
-uint64_t sFoodLayoutNumber = 0;
+uint64_t sFoodGeneration = 0;
 const int kMemoMargin = 24;
 
 int FoodBand(int c) { return c < 0 ? 0 : std::min(c / kFoodBand, kFoodBands - 1); }
@@ -95,15 +98,6 @@ int FoodBand(int c) { return c < 0 ? 0 : std::min(c / kFoodBand, kFoodBands - 1)
 std::vector<std::vector<Filed>> sFertileCells;
 std::vector<int> sFiledCell;
 int sTracked = 0;
-
-bool FoodLayoutChanged() {
-    if (!sFoodBuilt || sFoodLayout.size() != gResources.size()) return true;
-    for (size_t k = 0; k < gResources.size(); k++) {
-        if (sFoodLayout[k].first != gResources[k].X || sFoodLayout[k].second != gResources[k].Y)
-            return true;
-    }
-    return false;
-}
 
 void BuildFoodTable(std::vector<uint64_t>& table, bool rows) {
     const int words = sFoodWords;
@@ -124,21 +118,27 @@ void BuildFoodTable(std::vector<uint64_t>& table, bool rows) {
 }
 
 void BuildFood() {
-    if (FoodLayoutChanged()) {
-        sFoodLayout.clear();
-        for (const Resource& r : gResources) sFoodLayout.emplace_back(r.X, r.Y);
-        sFoodBuilt = true;
-        sFoodLayoutNumber += 1;
-        sFoodWords = (static_cast<int>(gResources.size()) + 63) / 64;
-        sFoodLevels = 1;
-        while ((2 << (sFoodLevels - 1)) <= kFoodBands) sFoodLevels += 1;
-        BuildFoodTable(sFoodRows, true);
-        BuildFoodTable(sFoodColumns, false);
+    const int n = static_cast<int>(gResources.size());
+    bool moved = !sFoodBuilt || static_cast<int>(sFoodLayout.size()) != n;
+    sFoodLastLive.swap(sFoodLive);
+    sFoodLive.assign((n + 63) / 64, 0);
+    for (int i = 0; i < n; i++) {
+        const Resource& r = gResources[i];
+        if (!moved) moved = sFoodLayout[i].first != r.X || sFoodLayout[i].second != r.Y;
+        if (!r.Eaten) sFoodLive[i >> 6] |= uint64_t{1} << (i & 63);
     }
-    sFoodLive.assign(sFoodWords, 0);
-    for (int i = 0; i < static_cast<int>(gResources.size()); i++) {
-        if (!gResources[i].Eaten) sFoodLive[i >> 6] |= uint64_t{1} << (i & 63);
-    }
+    bool revived = moved;
+    for (size_t w = 0; !revived && w < sFoodLive.size(); w++) revived = (sFoodLive[w] & ~sFoodLastLive[w]) != 0;
+    if (revived) sFoodGeneration += 1;
+    if (!moved) return;
+    sFoodLayout.clear();
+    for (const Resource& r : gResources) sFoodLayout.emplace_back(r.X, r.Y);
+    sFoodBuilt = true;
+    sFoodWords = (n + 63) / 64;
+    sFoodLevels = 1;
+    while ((2 << (sFoodLevels - 1)) <= kFoodBands) sFoodLevels += 1;
+    BuildFoodTable(sFoodRows, true);
+    BuildFoodTable(sFoodColumns, false);
 }
 
 // Word pointers of the two unions of 2^level bands that cover bands b0 .. b1.
@@ -162,20 +162,29 @@ void Unfile(int i) {
     sFiledCell[i] = -1;
 }
 
-// Files tracked element i by its present state.
-void File(int i) {
-    const Vobble& v = gRoduzuz[i];
-    const int cell = v.Record[kFertFlag] == 3.0 ? FertileGrid::Cell(v.X, v.Y) : -1;
-    if (cell >= 0 && cell == sFiledCell[i]) {
+// Files tracked element i, fertile, by its present place.
+__attribute__((noinline)) void FileFertile(int i, const Vobble& v) {
+    const int cell = FertileGrid::Cell(v.X, v.Y);
+    if (cell == sFiledCell[i]) {
         Filed& entry = EntryOf(i);
         entry.x = v.X;
         entry.y = v.Y;
         return;
     }
     if (sFiledCell[i] >= 0) Unfile(i);
-    if (cell < 0) return;
     sFertileCells[cell].push_back(Filed{v.X, v.Y, i});
     sFiledCell[i] = cell;
+}
+
+// Files tracked element i by its present state. Most organisms are neither
+// fertile nor filed, at the cost of two reads.
+inline void File(int i) {
+    const Vobble& v = gRoduzuz[i];
+    if (v.Record.data()[kFertFlag] == 3.0) {
+        FileFertile(i, v);
+    } else if (sFiledCell[i] >= 0) {
+        Unfile(i);
+    }
 }
 
 void CatchUp() {
@@ -254,7 +263,7 @@ bool PassIndexesActive() { return sActive; }
 
 void PassIndexRefresh(int i) {
     if (!sActive) return;
-    CatchUp();
+    if (sTracked < static_cast<int>(gRoduzuz.size())) CatchUp();
     File(i);
 }
 
@@ -274,12 +283,12 @@ void FoodNear(int slot, int x, int y, int reach, std::vector<int>& out) {
     if (slot >= static_cast<int>(sFoodMemos.size())) sFoodMemos.resize(slot + 1);
     FoodMemo& memo = sFoodMemos[slot];
     const long long mx = x - memo.x, my = y - memo.y;
-    if (memo.layout != sFoodLayoutNumber || memo.reach != reach ||
+    if (memo.generation != sFoodGeneration || memo.reach != reach ||
         mx * mx + my * my > kMemoMargin * kMemoMargin) {
         memo.x = x;
         memo.y = y;
         memo.reach = reach;
-        memo.layout = sFoodLayoutNumber;
+        memo.generation = sFoodGeneration;
         memo.items.clear();
         const int far = reach + kMemoMargin;
         const long long farLimit = (far + 1LL) * (far + 1LL);
@@ -288,7 +297,7 @@ void FoodNear(int slot, int x, int y, int reach, std::vector<int>& out) {
         CoverBands(sFoodColumns, FoodBand(x - far), FoodBand(x + far), colLo, colHi);
         const std::pair<int, int>* at = sFoodLayout.data();
         for (int w = 0; w < sFoodWords; w++) {
-            uint64_t bits = (rowLo[w] | rowHi[w]) & (colLo[w] | colHi[w]);
+            uint64_t bits = (rowLo[w] | rowHi[w]) & (colLo[w] | colHi[w]) & sFoodLive[w];
             for (; bits != 0; bits &= bits - 1) {
                 const int i = w * 64 + __builtin_ctzll(bits);
                 const long long dx = at[i].first - x, dy = at[i].second - y;

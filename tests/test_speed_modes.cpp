@@ -253,6 +253,24 @@ TEST_F(QueryEdges, FoodAtTheSensingRangeIsSeenFromEveryCell) {
     }
 }
 
+// Food eaten and put back at the very cell it lay on (a restock may draw the
+// same place) is seen again by an organism that looked there while it was
+// eaten; the indexed mode remembers what it saw from one pass to the next.
+TEST_F(QueryEdges, FoodPutBackInItsPlaceIsSeenAgain) {
+    ClearLists();
+    Add(Made(1000, 1000, 2, 2.0));
+    AddFood(3, 1, 1020, 1001);
+    gResources[0].Eaten = 1;
+    gFullScans = false;
+    VobbleAction();  // nothing to see: the walk north
+    ASSERT_EQ(gRoduzuz[0].X, 1000);
+    ASSERT_EQ(gRoduzuz[0].Y, 999);
+    gResources[0].Eaten = 0;
+    PassInBothModes("put back");
+    EXPECT_EQ(gRoduzuz[0].X, 1001);
+    EXPECT_EQ(gRoduzuz[0].Y, 1000);
+}
+
 // A fertile female matters below 400 and within 2 x SensRange^2.
 TEST_F(QueryEdges, FemalesAtTheApproachLimitAreFoundFromEveryCell) {
     struct Offset {

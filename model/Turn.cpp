@@ -102,6 +102,45 @@ void ScanAllFood(Vobble& v, double& best, FoodTarget& target) {
     for (size_t k = 0; k < gResources.size(); k++) ConsiderFood(v, gResources[k], best, target);
 }
 
+// Whether any of n cells in a row of the world grid, from cell on, holds a
+// block; eight at a time, without a branch per cell.
+bool AnyBlockInRow(const int* cell, int n) {
+    int k = 0;
+    for (; k + 8 <= n; k += 8) {
+        int hit = 0;
+        for (int j = 0; j < 8; j++) hit |= cell[k + j] == kCellBlock;
+        if (hit) return true;
+    }
+    for (; k < n; k++) {
+        if (cell[k] == kCellBlock) return true;
+    }
+    return false;
+}
+
+// BlockingPath for the indexed mode: the same cells, walked with a pointer
+// (the answer does not depend on the order in which they are looked at).
+bool BlockedSight(int x1, int y1, int x2, int y2) {
+    if (x1 != x2) {
+        const int slope = (y1 - y2) / (x1 - x2);
+        const int from = std::min(x1, x2);
+        const int n = std::max(x1, x2) - from + 1;
+        const int* cell = gWorld + (static_cast<long>((from - x2) * slope + y2) * MaxX + from);
+        if (slope == 0) return AnyBlockInRow(cell, n);
+        const long step = static_cast<long>(slope) * MaxX + 1;
+        for (int k = 0; k < n; k++, cell += step) {
+            if (*cell == kCellBlock) return true;
+        }
+        return false;
+    }
+    const int from = std::min(y1, y2);
+    const int n = std::max(y1, y2) - from + 1;
+    const int* cell = gWorld + (static_cast<long>(from) * MaxX + x2);
+    for (int k = 0; k < n; k++, cell += MaxX) {
+        if (*cell == kCellBlock) return true;
+    }
+    return false;
+}
+
 // A food item beyond reach that the organism could head for.
 struct FarFood {
     double score;
@@ -129,7 +168,7 @@ void SearchFoodNear(int i, Vobble& v, double range, double& best, FoodTarget& ta
         const double d = std::sqrt(static_cast<double>(dx * dx + dy * dy));
         if (d > range || StoreIsFull(v, r)) continue;
         if (d < 11.0) {
-            if (!BlockingPath(r.X, r.Y, v.X, v.Y)) {
+            if (!BlockedSight(r.X, r.Y, v.X, v.Y)) {
                 Eat(v, r);
                 FoodEatenInPass(k);
             }
@@ -147,7 +186,7 @@ void SearchFoodNear(int i, Vobble& v, double range, double& best, FoodTarget& ta
     }
     for (const FarFood& f : far) {
         const Resource& r = gResources[f.k];
-        if (BlockingPath(r.X, r.Y, v.X, v.Y)) continue;
+        if (BlockedSight(r.X, r.Y, v.X, v.Y)) continue;
         best = f.score;
         target.x = r.X;
         target.y = r.Y;

@@ -92,10 +92,13 @@ const int kMemoMargin = 24;
 
 int FoodBand(int c) { return c < 0 ? 0 : std::min(c / kFoodBand, kFoodBands - 1); }
 
-// Fertile organisms: per cell those filed there, in any order; per tracked
-// list index the cell it is filed under, or -1. Elements from sTracked on were
-// appended since and are taken in by CatchUp.
+// Fertile organisms: per cell those filed there, in any order, and a bit per
+// cell that holds any (most cells hold none); per tracked list index the cell it
+// is filed under, or -1. Elements from sTracked on were appended since and are
+// taken in by CatchUp.
+static_assert(FertileGrid::kCells <= 64, "one bit per cell of the fertile grid");
 std::vector<std::vector<Filed>> sFertileCells;
+uint64_t sFertileOccupied = 0;
 std::vector<int> sFiledCell;
 int sTracked = 0;
 
@@ -159,6 +162,7 @@ void Unfile(int i) {
     std::vector<Filed>& cell = sFertileCells[sFiledCell[i]];
     EntryOf(i) = cell.back();
     cell.pop_back();
+    if (cell.empty()) sFertileOccupied &= ~(uint64_t{1} << sFiledCell[i]);
     sFiledCell[i] = -1;
 }
 
@@ -173,6 +177,7 @@ __attribute__((noinline)) void FileFertile(int i, const Vobble& v) {
     }
     if (sFiledCell[i] >= 0) Unfile(i);
     sFertileCells[cell].push_back(Filed{v.X, v.Y, i});
+    sFertileOccupied |= uint64_t{1} << cell;
     sFiledCell[i] = cell;
 }
 
@@ -197,30 +202,16 @@ void CatchUp() {
 
 void BuildFertile() {
     sFertileCells.resize(FertileGrid::kCells);
-    for (std::vector<Filed>& cell : sFertileCells) cell.clear();
-    sFiledCell.clear();
-    sTracked = 0;
-    CatchUp();
-}
-
-// Hands to take(f) every element f filed in the cells around (x, y) that lies
-// within distance reach of it, as the searches measure distance (the square
-// root of the summed squares, correctly rounded): dx^2 + dy^2 <= (reach + 1)^2
-// holds for all of them.
-template <typename Grid, typename CellEntries, typename Take>
-void Gather(int x, int y, int reach, CellEntries entries, Take take) {
-    const long long limit = (reach + 1LL) * (reach + 1LL);
-    const int c0 = Grid::Column(x - reach), c1 = Grid::Column(x + reach);
-    const int r0 = Grid::Row(y - reach), r1 = Grid::Row(y + reach);
-    for (int r = r0; r <= r1; r++) {
-        for (int c = c0; c <= c1; c++) {
-            auto range = entries(r * Grid::kColumns + c);
-            for (auto f = range.first; f != range.second; ++f) {
-                const long long dx = f->x - x, dy = f->y - y;
-                if (dx * dx + dy * dy <= limit) take(*f);
-            }
-        }
+    for (uint64_t bits = sFertileOccupied; bits != 0; bits &= bits - 1)
+        sFertileCells[__builtin_ctzll(bits)].clear();
+    sFertileOccupied = 0;
+    const int n = static_cast<int>(gRoduzuz.size());
+    sFiledCell.assign(n, -1);
+    for (int i = 0; i < n; i++) {
+        const Vobble& v = gRoduzuz[i];
+        if (v.Record.data()[kFertFlag] == 3.0) FileFertile(i, v);
     }
+    sTracked = n;
 }
 
 // Puts the indices a query gathered (each once, all below n) in ascending
@@ -322,8 +313,22 @@ void FertileNear(int x, int y, int reach, std::vector<int>& out) {
     out.clear();
     if (reach < 0) return;
     CatchUp();
-    Gather<FertileGrid>(x, y, reach, [](int cell) {
-        return std::make_pair(sFertileCells[cell].cbegin(), sFertileCells[cell].cend());
-    }, [&out](const Filed& f) { out.push_back(f.index); });
+    // Every element that lies within distance reach of (x, y), as the mate
+    // search measures distance (the square root of the summed squares,
+    // correctly rounded), has dx^2 + dy^2 <= (reach + 1)^2, and lies in the
+    // cells of the box around it.
+    const long long limit = (reach + 1LL) * (reach + 1LL);
+    const int c0 = FertileGrid::Column(x - reach), c1 = FertileGrid::Column(x + reach);
+    const int r0 = FertileGrid::Row(y - reach), r1 = FertileGrid::Row(y + reach);
+    const uint64_t rowMask = (uint64_t{2} << (c1 - c0)) - 1;
+    for (int r = r0; r <= r1; r++) {
+        const int first = r * FertileGrid::kColumns + c0;
+        for (uint64_t bits = sFertileOccupied >> first & rowMask; bits != 0; bits &= bits - 1) {
+            for (const Filed& f : sFertileCells[first + __builtin_ctzll(bits)]) {
+                const long long dx = f.x - x, dy = f.y - y;
+                if (dx * dx + dy * dy <= limit) out.push_back(f.index);
+            }
+        }
+    }
     PutInOrder(out, sTracked);
 }

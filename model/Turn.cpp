@@ -117,6 +117,18 @@ bool AnyBlockInRow(const int* cell, int n) {
     return false;
 }
 
+// Whether any of n cells from cell on, step cells apart, holds a block. Each
+// cell lies on another row of the grid, so each read would wait on memory;
+// the cells a few steps ahead are asked for early.
+bool AnyBlockAlong(const int* cell, long step, int n) {
+    const int kAhead = 8;
+    for (int k = 0; k < n; k++, cell += step) {
+        if (k + kAhead < n) __builtin_prefetch(cell + kAhead * step);
+        if (*cell == kCellBlock) return true;
+    }
+    return false;
+}
+
 // BlockingPath for the indexed mode: the same cells, walked with a pointer
 // (the answer does not depend on the order in which they are looked at).
 bool BlockedSight(int x1, int y1, int x2, int y2) {
@@ -126,19 +138,11 @@ bool BlockedSight(int x1, int y1, int x2, int y2) {
         const int n = std::max(x1, x2) - from + 1;
         const int* cell = gWorld + (static_cast<long>((from - x2) * slope + y2) * MaxX + from);
         if (slope == 0) return AnyBlockInRow(cell, n);
-        const long step = static_cast<long>(slope) * MaxX + 1;
-        for (int k = 0; k < n; k++, cell += step) {
-            if (*cell == kCellBlock) return true;
-        }
-        return false;
+        return AnyBlockAlong(cell, static_cast<long>(slope) * MaxX + 1, n);
     }
     const int from = std::min(y1, y2);
     const int n = std::max(y1, y2) - from + 1;
-    const int* cell = gWorld + (static_cast<long>(from) * MaxX + x2);
-    for (int k = 0; k < n; k++, cell += MaxX) {
-        if (*cell == kCellBlock) return true;
-    }
-    return false;
+    return AnyBlockAlong(gWorld + (static_cast<long>(from) * MaxX + x2), MaxX, n);
 }
 
 // A food item beyond reach that the organism could head for.

@@ -129,22 +129,6 @@ bool AnyBlockAlong(const int* cell, long step, int n) {
     return false;
 }
 
-// BlockingPath for the indexed mode: the same cells, walked with a pointer
-// (the answer does not depend on the order in which they are looked at).
-bool BlockedSight(int x1, int y1, int x2, int y2) {
-    if (x1 != x2) {
-        const int slope = (y1 - y2) / (x1 - x2);
-        const int from = std::min(x1, x2);
-        const int n = std::max(x1, x2) - from + 1;
-        const int* cell = gWorld + (static_cast<long>((from - x2) * slope + y2) * MaxX + from);
-        if (slope == 0) return AnyBlockInRow(cell, n);
-        return AnyBlockAlong(cell, static_cast<long>(slope) * MaxX + 1, n);
-    }
-    const int from = std::min(y1, y2);
-    const int n = std::max(y1, y2) - from + 1;
-    return AnyBlockAlong(gWorld + (static_cast<long>(from) * MaxX + x2), MaxX, n);
-}
-
 // A food item beyond reach that the organism could head for.
 struct FarFood {
     double score;
@@ -172,7 +156,7 @@ void SearchFoodNear(int i, Vobble& v, double range, double& best, FoodTarget& ta
         const double d = std::sqrt(static_cast<double>(dx * dx + dy * dy));
         if (d > range || StoreIsFull(v, r)) continue;
         if (d < 11.0) {
-            if (!BlockedSight(r.X, r.Y, v.X, v.Y)) {
+            if (!BlockingPathFast(r.X, r.Y, v.X, v.Y)) {
                 Eat(v, r);
                 FoodEatenInPass(k);
             }
@@ -190,7 +174,7 @@ void SearchFoodNear(int i, Vobble& v, double range, double& best, FoodTarget& ta
     }
     for (const FarFood& f : far) {
         const Resource& r = gResources[f.k];
-        if (BlockedSight(r.X, r.Y, v.X, v.Y)) continue;
+        if (BlockingPathFast(r.X, r.Y, v.X, v.Y)) continue;
         best = f.score;
         target.x = r.X;
         target.y = r.Y;
@@ -445,6 +429,22 @@ bool BlockingPath(int x1, int y1, int x2, int y2) {
         if (GridValue(x2, y) == kCellBlock) return true;
     }
     return false;
+}
+
+// The same cells as BlockingPath, walked with a pointer (the answer does not
+// depend on the order in which they are looked at).
+bool BlockingPathFast(int x1, int y1, int x2, int y2) {
+    if (x1 != x2) {
+        const int slope = (y1 - y2) / (x1 - x2);
+        const int from = std::min(x1, x2);
+        const int n = std::max(x1, x2) - from + 1;
+        const int* cell = gWorld + (static_cast<long>((from - x2) * slope + y2) * MaxX + from);
+        if (slope == 0) return AnyBlockInRow(cell, n);
+        return AnyBlockAlong(cell, static_cast<long>(slope) * MaxX + 1, n);
+    }
+    const int from = std::min(y1, y2);
+    const int n = std::max(y1, y2) - from + 1;
+    return AnyBlockAlong(gWorld + (static_cast<long>(from) * MaxX + x2), MaxX, n);
 }
 
 void KillVobble(Vobble& v, int index) {

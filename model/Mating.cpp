@@ -80,7 +80,9 @@ bool MeetFemale(const Vobble& male, int i, int j, Approach& approach) {
     if (!(2 * range * range >= d)) return false;
     if (!PassesColourChoice(f)) return false;
     if (!gFullScans && d >= 11.0 && !(d < approach.nearest)) return false;
-    if (BlockingPath(f.X, f.Y, male.X, male.Y)) return false;
+    const bool blocked = gFullScans ? BlockingPath(f.X, f.Y, male.X, male.Y)
+                                    : BlockingPathFast(f.X, f.Y, male.X, male.Y);
+    if (blocked) return false;
     if (d < 11.0) {
         const int n = ClutchSize(f);
         // The contact uses up her fertility whether or not she can lay.

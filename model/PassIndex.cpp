@@ -1,8 +1,8 @@
-// The two indexes of an organism pass: uniform grids of cells. The food grid
-// is checked against the food's positions as each pass starts and rebuilt when
-// they changed (they never change during a pass); the grid of fertile
-// organisms is built as each pass starts and kept current through it. Why the
-// searches stay exact is told in PassIndex.h.
+// The two indexes of an organism pass. The food index (bit sets per band of
+// rows and of columns) is checked against the food's positions as each pass
+// starts and rebuilt when they changed (they never change during a pass); the
+// grid of fertile organisms is built as each pass starts and kept current
+// through it. Why the searches stay exact is told in PassIndex.h.
 #include "model/PassIndex.h"
 
 #include <algorithm>
@@ -32,10 +32,9 @@ private:
     static int Band(int c, int n) { return c < 0 ? 0 : std::min(c / Size, n - 1); }
 };
 
-// Cell edges: a food query spans the sensing range (up to about 200), a mate
-// query up to 399. Fewer, larger cells measured faster than a finer grid: a
-// visit to a cell costs more than the distance test of a few more elements.
-using FoodGrid = CellGrid<192>;
+// Cell edge: a mate query spans up to 399. Fewer, larger cells measured faster
+// than a finer grid: a visit to a cell costs more than the distance test of a
+// few more elements.
 using FertileGrid = CellGrid<512>;
 
 bool sActive = false;
@@ -47,64 +46,111 @@ struct Filed {
     int index;
 };
 
-// Food: items grouped by cell, ascending by index within a cell (counting sort),
-// built from the layout in sFoodLayout (the position of every item, by index).
-// Rebuilt only when a pass starts with another layout; sFoodLayoutNumber counts
-// the layouts, so that the memos below know which one they were made from.
-std::vector<int> sFoodStart;  // cell k holds sFoodItems[sFoodStart[k] .. sFoodStart[k + 1])
-std::vector<Filed> sFoodItems;
-std::vector<int> sFoodNext;  // filling position per cell while building
+// Food: per band of kFoodBand rows, and per band of as many columns, the set of
+// items lying in it, as bits over the item indices (word w, bit b = item
+// 64 w + b). A query box is a range of row bands and a range of column bands;
+// for any range, the union of its sets is the union of two precomputed unions of
+// 2^level bands that cover it (sparse tables), so a query costs a few word
+// operations per 64 items whatever its size, and the items of the box come out
+// of the bits in ascending index, which is the order of the full scan, without
+// a sort. The tables are rebuilt only when a pass starts with another layout
+// (sFoodLayout holds the position of every item, by index).
+const int kFoodBand = 32;
+const int kFoodBands = (std::max(MaxX, MaxY) + kFoodBand - 1) / kFoodBand;
 std::vector<std::pair<int, int>> sFoodLayout;
-uint64_t sFoodLayoutNumber = 0;
+bool sFoodBuilt = false;
+int sFoodWords = 0;   // words per set
+int sFoodLevels = 0;  // levels of each table: unions of 1, 2, 4, ... bands
+// sFoodRows[(level * kFoodBands + band) * sFoodWords + w]: word w of the union of
+// row bands band .. band + 2^level - 1 (columns alike in sFoodColumns).
+std::vector<uint64_t> sFoodRows, sFoodColumns;
+// A bit set for every item not eaten (and perhaps for some eaten ones), made
+// as each pass starts; an item eaten during the pass has its bit cleared.
+// sFoodLastLive is the set of the pass before.
+std::vector<uint64_t> sFoodLive, sFoodLastLive;
 
 // The food around an organism's place, remembered from one pass to the next:
 // organisms move a few cells per step, and food moves only when restocked. A
-// memo holds every item within reach + kMemoMargin + 1 of the place it was made
-// at, by ascending index. Anyone within kMemoMargin of that place, looking as
-// far, on the same layout, finds in it every item it can see (by the triangle
-// inequality), so a memo is kept per list slot and checked at each use; a
-// death that moves the slots, or anything else that moved an organism, only
-// costs a new memo.
+// memo holds every item not eaten then within reach + kMemoMargin + 1 of the
+// place it was made at, by ascending index. Anyone within kMemoMargin of that
+// place, looking as far, in the same generation, finds in it every item it can
+// see (by the triangle inequality), so a memo is kept per list slot and
+// checked at each use; a death that moves the slots, or anything else that
+// moved an organism, only costs a new memo. A generation lasts while no item
+// moves and none eaten is put back (both checked as each pass starts; items
+// are restocked between passes); sFoodGeneration counts them, so that the
+// memos know which one they were made in.
 struct FoodMemo {
     int x = 0, y = 0;
     int reach = -1;
-    uint64_t layout = 0;
+    uint64_t generation = 0;
     std::vector<Filed> items;
 };
 std::vector<FoodMemo> sFoodMemos;
+uint64_t sFoodGeneration = 0;
 const int kMemoMargin = 24;
 
-// Fertile organisms: per cell those filed there, in any order; per tracked
-// list index the cell it is filed under, or -1. Elements from sTracked on were
-// appended since and are taken in by CatchUp.
+int FoodBand(int c) { return c < 0 ? 0 : std::min(c / kFoodBand, kFoodBands - 1); }
+
+// Fertile organisms: per cell those filed there, in any order, and a bit per
+// cell that holds any (most cells hold none); per tracked list index the cell it
+// is filed under, or -1. Elements from sTracked on were appended since and are
+// taken in by CatchUp.
+static_assert(FertileGrid::kCells <= 64, "one bit per cell of the fertile grid");
 std::vector<std::vector<Filed>> sFertileCells;
+uint64_t sFertileOccupied = 0;
 std::vector<int> sFiledCell;
 int sTracked = 0;
 
-bool FoodLayoutChanged() {
-    if (sFoodStart.empty() || sFoodLayout.size() != gResources.size()) return true;
-    for (size_t k = 0; k < gResources.size(); k++) {
-        if (sFoodLayout[k].first != gResources[k].X || sFoodLayout[k].second != gResources[k].Y)
-            return true;
+void BuildFoodTable(std::vector<uint64_t>& table, bool rows) {
+    const int words = sFoodWords;
+    table.assign(static_cast<size_t>(sFoodLevels) * kFoodBands * words, 0);
+    for (int i = 0; i < static_cast<int>(sFoodLayout.size()); i++) {
+        const int band = FoodBand(rows ? sFoodLayout[i].second : sFoodLayout[i].first);
+        table[static_cast<size_t>(band) * words + (i >> 6)] |= uint64_t{1} << (i & 63);
     }
-    return false;
+    for (int level = 1; level < sFoodLevels; level++) {
+        const int half = 1 << (level - 1);
+        uint64_t* to = table.data() + static_cast<size_t>(level) * kFoodBands * words;
+        const uint64_t* from = table.data() + static_cast<size_t>(level - 1) * kFoodBands * words;
+        for (int band = 0; band + 2 * half <= kFoodBands; band++) {
+            for (int w = 0; w < words; w++)
+                to[band * words + w] = from[band * words + w] | from[(band + half) * words + w];
+        }
+    }
 }
 
 void BuildFood() {
-    if (!FoodLayoutChanged()) return;
-    sFoodLayoutNumber += 1;
+    const int n = static_cast<int>(gResources.size());
+    bool moved = !sFoodBuilt || static_cast<int>(sFoodLayout.size()) != n;
+    sFoodLastLive.swap(sFoodLive);
+    sFoodLive.assign((n + 63) / 64, 0);
+    for (int i = 0; i < n; i++) {
+        const Resource& r = gResources[i];
+        if (!moved) moved = sFoodLayout[i].first != r.X || sFoodLayout[i].second != r.Y;
+        if (!r.Eaten) sFoodLive[i >> 6] |= uint64_t{1} << (i & 63);
+    }
+    bool revived = moved;
+    for (size_t w = 0; !revived && w < sFoodLive.size(); w++) revived = (sFoodLive[w] & ~sFoodLastLive[w]) != 0;
+    if (revived) sFoodGeneration += 1;
+    if (!moved) return;
     sFoodLayout.clear();
     for (const Resource& r : gResources) sFoodLayout.emplace_back(r.X, r.Y);
-    const int cells = FoodGrid::kCells;
-    sFoodStart.assign(cells + 1, 0);
-    for (const Resource& r : gResources) sFoodStart[FoodGrid::Cell(r.X, r.Y) + 1] += 1;
-    for (int k = 0; k < cells; k++) sFoodStart[k + 1] += sFoodStart[k];
-    sFoodItems.resize(gResources.size());
-    sFoodNext.assign(sFoodStart.begin(), sFoodStart.end() - 1);
-    for (int i = 0; i < static_cast<int>(gResources.size()); i++) {
-        const Resource& r = gResources[i];
-        sFoodItems[sFoodNext[FoodGrid::Cell(r.X, r.Y)]++] = Filed{r.X, r.Y, i};
-    }
+    sFoodBuilt = true;
+    sFoodWords = (n + 63) / 64;
+    sFoodLevels = 1;
+    while ((2 << (sFoodLevels - 1)) <= kFoodBands) sFoodLevels += 1;
+    BuildFoodTable(sFoodRows, true);
+    BuildFoodTable(sFoodColumns, false);
+}
+
+// Word pointers of the two unions of 2^level bands that cover bands b0 .. b1.
+void CoverBands(const std::vector<uint64_t>& table, int b0, int b1, const uint64_t*& lo,
+                const uint64_t*& hi) {
+    const int level = 31 - __builtin_clz(static_cast<unsigned>(b1 - b0 + 1));
+    const uint64_t* base = table.data() + static_cast<size_t>(level) * kFoodBands * sFoodWords;
+    lo = base + static_cast<size_t>(b0) * sFoodWords;
+    hi = base + static_cast<size_t>(b1 - (1 << level) + 1) * sFoodWords;
 }
 
 Filed& EntryOf(int i) {
@@ -116,23 +162,34 @@ void Unfile(int i) {
     std::vector<Filed>& cell = sFertileCells[sFiledCell[i]];
     EntryOf(i) = cell.back();
     cell.pop_back();
+    if (cell.empty()) sFertileOccupied &= ~(uint64_t{1} << sFiledCell[i]);
     sFiledCell[i] = -1;
 }
 
-// Files tracked element i by its present state.
-void File(int i) {
-    const Vobble& v = gRoduzuz[i];
-    const int cell = v.Record[kFertFlag] == 3.0 ? FertileGrid::Cell(v.X, v.Y) : -1;
-    if (cell >= 0 && cell == sFiledCell[i]) {
+// Files tracked element i, fertile, by its present place.
+__attribute__((noinline)) void FileFertile(int i, const Vobble& v) {
+    const int cell = FertileGrid::Cell(v.X, v.Y);
+    if (cell == sFiledCell[i]) {
         Filed& entry = EntryOf(i);
         entry.x = v.X;
         entry.y = v.Y;
         return;
     }
     if (sFiledCell[i] >= 0) Unfile(i);
-    if (cell < 0) return;
     sFertileCells[cell].push_back(Filed{v.X, v.Y, i});
+    sFertileOccupied |= uint64_t{1} << cell;
     sFiledCell[i] = cell;
+}
+
+// Files tracked element i by its present state. Most organisms are neither
+// fertile nor filed, at the cost of two reads.
+inline void File(int i) {
+    const Vobble& v = gRoduzuz[i];
+    if (v.Record.data()[kFertFlag] == 3.0) {
+        FileFertile(i, v);
+    } else if (sFiledCell[i] >= 0) {
+        Unfile(i);
+    }
 }
 
 void CatchUp() {
@@ -145,30 +202,16 @@ void CatchUp() {
 
 void BuildFertile() {
     sFertileCells.resize(FertileGrid::kCells);
-    for (std::vector<Filed>& cell : sFertileCells) cell.clear();
-    sFiledCell.clear();
-    sTracked = 0;
-    CatchUp();
-}
-
-// Hands to take(f) every element f filed in the cells around (x, y) that lies
-// within distance reach of it, as the searches measure distance (the square
-// root of the summed squares, correctly rounded): dx^2 + dy^2 <= (reach + 1)^2
-// holds for all of them.
-template <typename Grid, typename CellEntries, typename Take>
-void Gather(int x, int y, int reach, CellEntries entries, Take take) {
-    const long long limit = (reach + 1LL) * (reach + 1LL);
-    const int c0 = Grid::Column(x - reach), c1 = Grid::Column(x + reach);
-    const int r0 = Grid::Row(y - reach), r1 = Grid::Row(y + reach);
-    for (int r = r0; r <= r1; r++) {
-        for (int c = c0; c <= c1; c++) {
-            auto range = entries(r * Grid::kColumns + c);
-            for (auto f = range.first; f != range.second; ++f) {
-                const long long dx = f->x - x, dy = f->y - y;
-                if (dx * dx + dy * dy <= limit) take(*f);
-            }
-        }
+    for (uint64_t bits = sFertileOccupied; bits != 0; bits &= bits - 1)
+        sFertileCells[__builtin_ctzll(bits)].clear();
+    sFertileOccupied = 0;
+    const int n = static_cast<int>(gRoduzuz.size());
+    sFiledCell.assign(n, -1);
+    for (int i = 0; i < n; i++) {
+        const Vobble& v = gRoduzuz[i];
+        if (v.Record.data()[kFertFlag] == 3.0) FileFertile(i, v);
     }
+    sTracked = n;
 }
 
 // Puts the indices a query gathered (each once, all below n) in ascending
@@ -211,7 +254,7 @@ bool PassIndexesActive() { return sActive; }
 
 void PassIndexRefresh(int i) {
     if (!sActive) return;
-    CatchUp();
+    if (sTracked < static_cast<int>(gRoduzuz.size())) CatchUp();
     File(i);
 }
 
@@ -231,33 +274,61 @@ void FoodNear(int slot, int x, int y, int reach, std::vector<int>& out) {
     if (slot >= static_cast<int>(sFoodMemos.size())) sFoodMemos.resize(slot + 1);
     FoodMemo& memo = sFoodMemos[slot];
     const long long mx = x - memo.x, my = y - memo.y;
-    if (memo.layout != sFoodLayoutNumber || memo.reach != reach ||
+    if (memo.generation != sFoodGeneration || memo.reach != reach ||
         mx * mx + my * my > kMemoMargin * kMemoMargin) {
         memo.x = x;
         memo.y = y;
         memo.reach = reach;
-        memo.layout = sFoodLayoutNumber;
+        memo.generation = sFoodGeneration;
         memo.items.clear();
-        Gather<FoodGrid>(x, y, reach + kMemoMargin, [](int cell) {
-            return std::make_pair(sFoodItems.cbegin() + sFoodStart[cell],
-                                  sFoodItems.cbegin() + sFoodStart[cell + 1]);
-        }, [&memo](const Filed& f) { memo.items.push_back(f); });
-        std::sort(memo.items.begin(), memo.items.end(),
-                  [](const Filed& a, const Filed& b) { return a.index < b.index; });
+        const int far = reach + kMemoMargin;
+        const long long farLimit = (far + 1LL) * (far + 1LL);
+        const uint64_t *rowLo, *rowHi, *colLo, *colHi;
+        CoverBands(sFoodRows, FoodBand(y - far), FoodBand(y + far), rowLo, rowHi);
+        CoverBands(sFoodColumns, FoodBand(x - far), FoodBand(x + far), colLo, colHi);
+        const std::pair<int, int>* at = sFoodLayout.data();
+        for (int w = 0; w < sFoodWords; w++) {
+            uint64_t bits = (rowLo[w] | rowHi[w]) & (colLo[w] | colHi[w]) & sFoodLive[w];
+            for (; bits != 0; bits &= bits - 1) {
+                const int i = w * 64 + __builtin_ctzll(bits);
+                const long long dx = at[i].first - x, dy = at[i].second - y;
+                if (dx * dx + dy * dy <= farLimit) memo.items.push_back(Filed{at[i].first, at[i].second, i});
+            }
+        }
     }
     const long long limit = (reach + 1LL) * (reach + 1LL);
+    const uint64_t* live = sFoodLive.data();
     for (const Filed& f : memo.items) {
+        if (!(live[f.index >> 6] >> (f.index & 63) & 1)) continue;
         const long long dx = f.x - x, dy = f.y - y;
         if (dx * dx + dy * dy <= limit) out.push_back(f.index);
     }
+}
+
+void FoodEatenInPass(int k) {
+    if (sActive) sFoodLive[k >> 6] &= ~(uint64_t{1} << (k & 63));
 }
 
 void FertileNear(int x, int y, int reach, std::vector<int>& out) {
     out.clear();
     if (reach < 0) return;
     CatchUp();
-    Gather<FertileGrid>(x, y, reach, [](int cell) {
-        return std::make_pair(sFertileCells[cell].cbegin(), sFertileCells[cell].cend());
-    }, [&out](const Filed& f) { out.push_back(f.index); });
+    // Every element that lies within distance reach of (x, y), as the mate
+    // search measures distance (the square root of the summed squares,
+    // correctly rounded), has dx^2 + dy^2 <= (reach + 1)^2, and lies in the
+    // cells of the box around it.
+    const long long limit = (reach + 1LL) * (reach + 1LL);
+    const int c0 = FertileGrid::Column(x - reach), c1 = FertileGrid::Column(x + reach);
+    const int r0 = FertileGrid::Row(y - reach), r1 = FertileGrid::Row(y + reach);
+    const uint64_t rowMask = (uint64_t{2} << (c1 - c0)) - 1;
+    for (int r = r0; r <= r1; r++) {
+        const int first = r * FertileGrid::kColumns + c0;
+        for (uint64_t bits = sFertileOccupied >> first & rowMask; bits != 0; bits &= bits - 1) {
+            for (const Filed& f : sFertileCells[first + __builtin_ctzll(bits)]) {
+                const long long dx = f.x - x, dy = f.y - y;
+                if (dx * dx + dy * dy <= limit) out.push_back(f.index);
+            }
+        }
+    }
     PutInOrder(out, sTracked);
 }

@@ -15,8 +15,10 @@
 // food eaten or killing organisms) need no hooks.
 //  - Food: positions change only in SetResources and ReplenishResources, which
 //    never run during a pass; an item keeps its index, and Eaten is read by the
-//    search itself, so eating needs no update. The food index is kept from pass
-//    to pass while every item lies where it lay (checked as each pass starts).
+//    search itself. Which items are not eaten is taken as each pass starts,
+//    and the search reports what it eats (FoodEatenInPass), so that eaten
+//    items need not be looked at. The index of positions is kept from pass to
+//    pass while every item lies where it lay (checked as each pass starts).
 //  - Fertile organisms (FertFlag 3): during a pass an organism moves, and
 //    becomes fertile, only in its own turn (a male's contact only ends a
 //    female's fertility, and the search reads FertFlag itself, so an organism
@@ -41,12 +43,14 @@ void PassIndexRefresh(int i);
 // Organism i has been erased from gRoduzuz; later ones moved down by one.
 void PassIndexErase(int i);
 
-// Every food item (eaten or not) within distance reach of (x, y), measured as
-// the food search measures it, and perhaps a few more just beyond, by ascending
-// index in gResources, into out (replaced). A negative reach gives none. slot
-// is the searcher's index in gRoduzuz, under which the items around its place
-// are remembered for its next search.
+// Every food item not eaten within distance reach of (x, y), measured as the
+// food search measures it, and perhaps a few more just beyond or eaten, by
+// ascending index in gResources, into out (replaced). A negative reach gives
+// none. slot is the searcher's index in gRoduzuz, under which the items around
+// its place are remembered for its next search.
 void FoodNear(int slot, int x, int y, int reach, std::vector<int>& out);
+// Food item k was eaten during the pass: FoodNear may leave it out from now on.
+void FoodEatenInPass(int k);
 // Every organism with FertFlag 3 within distance reach of (x, y), measured as
 // the mate search measures it, and perhaps a few more just beyond or no longer
 // fertile, by ascending index in gRoduzuz, into out (replaced).

@@ -102,6 +102,33 @@ void ScanAllFood(Vobble& v, double& best, FoodTarget& target) {
     for (size_t k = 0; k < gResources.size(); k++) ConsiderFood(v, gResources[k], best, target);
 }
 
+// Whether any of n cells in a row of the world grid, from cell on, holds a
+// block; eight at a time, without a branch per cell.
+bool AnyBlockInRow(const int* cell, int n) {
+    int k = 0;
+    for (; k + 8 <= n; k += 8) {
+        int hit = 0;
+        for (int j = 0; j < 8; j++) hit |= cell[k + j] == kCellBlock;
+        if (hit) return true;
+    }
+    for (; k < n; k++) {
+        if (cell[k] == kCellBlock) return true;
+    }
+    return false;
+}
+
+// Whether any of n cells from cell on, step cells apart, holds a block. Each
+// cell lies on another row of the grid, so each read would wait on memory;
+// the cells a few steps ahead are asked for early.
+bool AnyBlockAlong(const int* cell, long step, int n) {
+    const int kAhead = 8;
+    for (int k = 0; k < n; k++, cell += step) {
+        if (k + kAhead < n) __builtin_prefetch(cell + kAhead * step);
+        if (*cell == kCellBlock) return true;
+    }
+    return false;
+}
+
 // A food item beyond reach that the organism could head for.
 struct FarFood {
     double score;
@@ -129,7 +156,10 @@ void SearchFoodNear(int i, Vobble& v, double range, double& best, FoodTarget& ta
         const double d = std::sqrt(static_cast<double>(dx * dx + dy * dy));
         if (d > range || StoreIsFull(v, r)) continue;
         if (d < 11.0) {
-            if (!BlockingPath(r.X, r.Y, v.X, v.Y)) Eat(v, r);
+            if (!BlockingPathFast(r.X, r.Y, v.X, v.Y)) {
+                Eat(v, r);
+                FoodEatenInPass(k);
+            }
             continue;
         }
         const double score = FoodScore(v, r, d, range);
@@ -144,7 +174,7 @@ void SearchFoodNear(int i, Vobble& v, double range, double& best, FoodTarget& ta
     }
     for (const FarFood& f : far) {
         const Resource& r = gResources[f.k];
-        if (BlockingPath(r.X, r.Y, v.X, v.Y)) continue;
+        if (BlockingPathFast(r.X, r.Y, v.X, v.Y)) continue;
         best = f.score;
         target.x = r.X;
         target.y = r.Y;
@@ -399,6 +429,22 @@ bool BlockingPath(int x1, int y1, int x2, int y2) {
         if (GridValue(x2, y) == kCellBlock) return true;
     }
     return false;
+}
+
+// The same cells as BlockingPath, walked with a pointer (the answer does not
+// depend on the order in which they are looked at).
+bool BlockingPathFast(int x1, int y1, int x2, int y2) {
+    if (x1 != x2) {
+        const int slope = (y1 - y2) / (x1 - x2);
+        const int from = std::min(x1, x2);
+        const int n = std::max(x1, x2) - from + 1;
+        const int* cell = gWorld + (static_cast<long>((from - x2) * slope + y2) * MaxX + from);
+        if (slope == 0) return AnyBlockInRow(cell, n);
+        return AnyBlockAlong(cell, static_cast<long>(slope) * MaxX + 1, n);
+    }
+    const int from = std::min(y1, y2);
+    const int n = std::max(y1, y2) - from + 1;
+    return AnyBlockAlong(gWorld + (static_cast<long>(from) * MaxX + x2), MaxX, n);
 }
 
 void KillVobble(Vobble& v, int index) {

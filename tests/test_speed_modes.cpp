@@ -253,6 +253,47 @@ TEST_F(QueryEdges, FoodAtTheSensingRangeIsSeenFromEveryCell) {
     }
 }
 
+// Food eaten and put back at the very cell it lay on (a restock may draw the
+// same place) is seen again by an organism that looked there while it was
+// eaten; the indexed mode remembers what it saw from one pass to the next.
+TEST_F(QueryEdges, FoodPutBackInItsPlaceIsSeenAgain) {
+    ClearLists();
+    Add(Made(1000, 1000, 2, 2.0));
+    AddFood(3, 1, 1020, 1001);
+    gResources[0].Eaten = 1;
+    gFullScans = false;
+    VobbleAction();  // nothing to see: the walk north
+    ASSERT_EQ(gRoduzuz[0].X, 1000);
+    ASSERT_EQ(gRoduzuz[0].Y, 999);
+    gResources[0].Eaten = 0;
+    PassInBothModes("put back");
+    EXPECT_EQ(gRoduzuz[0].X, 1001);
+    EXPECT_EQ(gRoduzuz[0].Y, 1000);
+}
+
+// The indexed searches walk lines of sight their own way (by pointer, a row
+// eight cells at a time); every line, whatever its slope, length or direction,
+// must be blocked exactly when the plain walk says so.
+TEST_F(QueryEdges, BothLineOfSightWalksAgree) {
+    // Single block cells around (1000, 1000), each on some of the lines below.
+    const int blocks[][2] = {{1003, 1000}, {1000, 1009}, {990, 1017}, {1020, 996}, {1013, 1013}};
+    for (const auto& b : blocks) SetCell(b[0], b[1], kCellBlock);
+    int lines = 0, blocked = 0;
+    for (int dx = -24; dx <= 24; dx++) {
+        for (int dy = -24; dy <= 24; dy++) {
+            const int x2 = 1000, y2 = 1000, x1 = x2 + dx, y1 = y2 + dy;
+            const bool plain = BlockingPath(x1, y1, x2, y2);
+            ASSERT_EQ(BlockingPathFast(x1, y1, x2, y2), plain)
+                << "from " << x2 << "," << y2 << " to " << x1 << "," << y1;
+            lines += 1;
+            blocked += plain;
+        }
+    }
+    // Both answers occur often enough to mean something.
+    EXPECT_GT(blocked, lines / 20);
+    EXPECT_LT(blocked, lines - lines / 20);
+}
+
 // A fertile female matters below 400 and within 2 x SensRange^2.
 TEST_F(QueryEdges, FemalesAtTheApproachLimitAreFoundFromEveryCell) {
     struct Offset {

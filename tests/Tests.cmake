@@ -32,7 +32,9 @@ foreach(script ${E2E_TESTS})
   get_filename_component(name ${script} NAME_WE)
   add_test(NAME ${name} COMMAND ${XVFB_RUN} ${XVFB_ARGS} bash ${script}
     ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 600 LABELS e2e)
+  # They drive real windows with timed key presses: run them alone, so a
+  # loaded machine does not slow the frames they wait for.
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600 LABELS e2e RUN_SERIAL TRUE)
 endforeach()
 
 # The schedule's order of calls is checked against recording stand-ins of the

@@ -21,6 +21,7 @@
 #include "model/Globals.h"
 #include "output/DataFiles.h"
 #include "output/ReadData.h"
+#include "output/GivenSettings.h"
 #include "output/SettingsTable.h"
 #include "platform/Random.h"
 #include "run/Schedule.h"
@@ -33,34 +34,6 @@ struct RunFigures {
     double seconds = 0;        // wall time of the schedule and the output files
     long steps = 0;            // time steps, all replicates
     double organismSteps = 0;  // organisms alive after each step, summed
-};
-
-// KEY=VALUE pairs; the keys not given keep their defaults.
-class GivenSettings : public SettingsSource {
-public:
-    explicit GivenSettings(const std::vector<std::string>& pairs) {
-        for (const std::string& p : pairs) {
-            const size_t eq = p.find('=');
-            given_[p.substr(0, eq)] = p.substr(eq + 1);
-        }
-    }
-    const char* Text(const char* key) override {
-        auto it = given_.find(key);
-        if (it != given_.end()) return it->second.c_str();
-        std::string& text = defaults_[key];
-        text = SettingText(key);
-        return text.c_str();
-    }
-    bool Toggle(const char* key) override {
-        if (std::strcmp(key, "bGraphics") == 0) return false;
-        auto it = given_.find(key);
-        const std::string text = it != given_.end() ? it->second : SettingText(key);
-        return text == "on" || text == "1" || text == "yes" || text == "true";
-    }
-
-private:
-    std::map<std::string, std::string> given_;
-    std::map<std::string, std::string> defaults_;
 };
 
 inline long sSteps = 0;

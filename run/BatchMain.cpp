@@ -17,6 +17,7 @@
 #include "model/Globals.h"
 #include "output/DataFiles.h"
 #include "output/ReadData.h"
+#include "output/GivenSettings.h"
 #include "output/SettingsTable.h"
 #include "platform/Random.h"
 #include "run/Schedule.h"
@@ -51,20 +52,6 @@ void InstallStopHandlers() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
-bool ParseToggle(const std::string& word, bool* on) {
-    std::string w;
-    for (char c : word) w += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (w == "1" || w == "true" || w == "on" || w == "yes") {
-        *on = true;
-        return true;
-    }
-    if (w == "0" || w == "false" || w == "off" || w == "no") {
-        *on = false;
-        return true;
-    }
-    return false;
-}
-
 bool ParseSeed(const char* text, uint32_t* seed) {
     if (*text == '\0') return false;
     for (const char* p = text; *p; p++)
@@ -75,33 +62,6 @@ bool ParseSeed(const char* text, uint32_t* seed) {
     *seed = static_cast<uint32_t>(value);
     return true;
 }
-
-// The values of the command line; keys not given keep the parameter's current
-// value (the default).
-class ArgumentSource : public SettingsSource {
-public:
-    std::map<std::string, std::string> given;
-
-    const char* Text(const char* key) override {
-        auto it = given.find(key);
-        if (it != given.end()) return it->second.c_str();
-        // Kept in a map so the text stays valid while the table reads other keys.
-        std::string& text = defaults_[key];
-        text = SettingText(key);
-        return text.c_str();
-    }
-    bool Toggle(const char* key) override {
-        // The tool never opens a window: the run and its information file are headless.
-        if (std::strcmp(key, "bGraphics") == 0) return false;
-        auto it = given.find(key);
-        bool on = false;
-        ParseToggle(it != given.end() ? it->second : SettingText(key), &on);
-        return on;
-    }
-
-private:
-    std::map<std::string, std::string> defaults_;
-};
 
 void PrintUsage(FILE* out) {
     std::fprintf(out,
@@ -139,7 +99,7 @@ struct Arguments {
 };
 
 // Returns -1 when the arguments are good, otherwise the exit status.
-int ParseArguments(int argc, char** argv, Arguments* args, ArgumentSource* source) {
+int ParseArguments(int argc, char** argv, Arguments* args, GivenSettings* source) {
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -185,7 +145,7 @@ int main(int argc, char** argv) {
     ReadData();
 
     Arguments args;
-    ArgumentSource source;
+    GivenSettings source;
     int status = ParseArguments(argc, argv, &args, &source);
     if (status >= 0) return status;
     if (args.help) {

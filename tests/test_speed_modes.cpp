@@ -154,7 +154,7 @@ uint64_t StateHash() {
 // The state hash after every step of the first `steps` steps of a replicate.
 std::vector<uint64_t> StepHashes(const std::vector<std::string>& settings, int steps, bool fullScans) {
     seeded::StartAsNewProcess();
-    seeded::GivenSettings source(settings);
+    GivenSettings source(settings);
     const char* message = nullptr;
     EXPECT_TRUE(CommitSettings(source, &message)) << message;
     for (bool& on : gFileOut) on = false;

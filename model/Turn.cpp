@@ -205,13 +205,20 @@ const WalkRule kWalk[8] = {
     {0, 1, 0, -8, 0},     {-1, 1, 5, -5, 45},  {-1, 0, 8, 0, 90},   {-1, -1, 5, 5, 135},
 };
 
+// The walk rule of a heading (its integer part), or nullptr for a heading
+// that is none of the eight: such a heading makes no step.
+const WalkRule* WalkRuleFor(double dir) {
+    const int heading = static_cast<int>(dir);
+    if (heading < 0 || heading > 315 || heading % 45 != 0) return nullptr;
+    return &kWalk[heading / 45];
+}
+
 // Where the walk's step cell lies in the world grid, or nullptr when the
 // heading makes no step.
 const int* StepCell(const Vobble& v) {
-    const int heading = static_cast<int>(v.Record[kDir]);
-    if (heading < 0 || heading > 315 || heading % 45 != 0) return nullptr;
-    const WalkRule& w = kWalk[heading / 45];
-    const long cell = static_cast<long>(v.Y + w.sy * v.IntSpeed) * MaxX + v.X + w.sx * v.IntSpeed;
+    const WalkRule* w = WalkRuleFor(v.Record[kDir]);
+    if (!w) return nullptr;
+    const long cell = static_cast<long>(v.Y + w->sy * v.IntSpeed) * MaxX + v.X + w->sx * v.IntSpeed;
     return cell >= 0 && cell < kWorldCells ? gWorld + cell : nullptr;
 }
 
@@ -226,9 +233,9 @@ bool RandomWalk(Vobble& v) {
         else if (dir < 0) dir += 360;
         return false;
     }
-    const int heading = static_cast<int>(dir);
-    if (heading < 0 || heading > 315 || heading % 45 != 0) return false;
-    const WalkRule& w = kWalk[heading / 45];
+    const WalkRule* rule = WalkRuleFor(dir);
+    if (!rule) return false;
+    const WalkRule& w = *rule;
     const int s = v.IntSpeed;
     const int z = v.IntSize;
     if (IsFree(v.X + w.sx * s, v.Y + w.sy * s)) {

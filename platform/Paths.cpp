@@ -1,11 +1,10 @@
 // Path translation for the texture folder and output files.
 #include "platform/Paths.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
-
-#include "model/Globals.h"
 
 std::string ExecutableDir() {
     char buf[PATH_MAX];
@@ -23,6 +22,7 @@ std::string NativePath(const std::string& windowsPath) {
     return path;
 }
 
-std::string TextureFilePath(const char* fileName) {
-    return ExecutableDir() + "/" + NativePath(gTexFilePath) + fileName;
+bool IsFolder(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }

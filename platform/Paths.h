@@ -8,5 +8,5 @@
 std::string ExecutableDir();
 // Backslashes become slashes.
 std::string NativePath(const std::string& windowsPath);
-// Full path of a texture file: the texture folder beside the executable.
-std::string TextureFilePath(const char* fileName);
+// True when `path` names an existing folder.
+bool IsFolder(const std::string& path);

@@ -20,6 +20,7 @@
 #include "output/GivenSettings.h"
 #include "output/SettingsTable.h"
 #include "platform/Random.h"
+#include "platform/Version.h"
 #include "run/Schedule.h"
 
 namespace {
@@ -72,7 +73,8 @@ void PrintUsage(FILE* out) {
                  "  --seed N   seed of the random source (0-4294967295); without it the\n"
                  "             clock is used. The seed is printed at the start, so any run\n"
                  "             can be repeated exactly.\n"
-                 "  --help     this text\n\n",
+                 "  --help     this text\n"
+                 "  --version  the version\n\n",
                  kProgram);
     std::fprintf(out, "  %-19s %-12s %s\n", "KEY", "DEFAULT", "ACCEPTED / MEANING");
     for (int i = 0; i < kSettingsKeyCount; i++) {
@@ -94,6 +96,7 @@ int UsageError(const std::string& message) {
 
 struct Arguments {
     bool help = false;
+    bool version = false;
     bool seeded = false;
     uint32_t seed = 0;
 };
@@ -104,6 +107,10 @@ int ParseArguments(int argc, char** argv, Arguments* args, GivenSettings* source
         std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             args->help = true;
+            continue;
+        }
+        if (arg == "--version") {
+            args->version = true;
             continue;
         }
         if (arg == "--seed" || arg.rfind("--seed=", 0) == 0) {
@@ -150,6 +157,10 @@ int main(int argc, char** argv) {
     if (status >= 0) return status;
     if (args.help) {
         PrintUsage(stdout);
+        return 0;
+    }
+    if (args.version) {
+        PrintVersion(kProgram);
         return 0;
     }
 

@@ -11,12 +11,55 @@
 #include "output/DataFiles.h"
 #include "output/ReadData.h"
 #include "platform/Random.h"
+#include "platform/Version.h"
 #include "run/NoGraphics.h"
 #include "run/Schedule.h"
 #include "settings/Screens.h"
 #include "view/Graphics.h"
 
-int main(int, char**) {
+namespace {
+
+const char* const kProgram = "roduzuz";
+
+void PrintUsage() {
+    std::printf(
+        "Usage: %s [--help | --version]\n"
+        "Opens the settings window of an evolution simulation. Run Simulation\n"
+        "shows the run in a full-screen 3-D view, or in a small window with two\n"
+        "progress bars when Graphics Enabled is unchecked. The output files are\n"
+        "written into the working directory.\n\n"
+        "  --help     this text\n"
+        "  --version  the version\n\n"
+        "The program needs an X display; roduzuz-batch runs a simulation without\n"
+        "one. The 3-D view reads its textures from Textures/ beside the program,\n"
+        "or, installed, from share/roduzuz/Textures/ beside its bin folder.\n\n"
+        "Exit status: 0 done or left; 1 no X display; 2 an unknown argument.\n",
+        kProgram);
+}
+
+// The settings are made in the window; the command line only asks for the
+// usage or the version. Returns -1 to go on, otherwise the exit status.
+int ReadArguments(int argc, char** argv) {
+    if (argc < 2) return -1;
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        PrintUsage();
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        PrintVersion(kProgram);
+        return 0;
+    }
+    std::fprintf(stderr, "%s: unknown argument '%s'\nTry '%s --help'.\n", kProgram, argv[1],
+                 kProgram);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int status = ReadArguments(argc, argv);
+    if (status >= 0) return status;
+
     std::strcpy(gEndChar, "\n");
     std::strcpy(gTexFilePath, "Textures\\");
     std::strcpy(gFilePath, "");
@@ -25,9 +68,9 @@ int main(int, char**) {
     // The toolkit gets a fixed argument list; the real command line is not read.
     static char name[] = "Roduzuz";
     static char* args[] = {name, nullptr};
-    int argc = 1;
-    char** argv = args;
-    if (!gtk_init_check(&argc, &argv)) {
+    int toolkitArgc = 1;
+    char** toolkitArgv = args;
+    if (!gtk_init_check(&toolkitArgc, &toolkitArgv)) {
         std::fprintf(stderr,
                      "roduzuz: cannot open an X display, which the settings window needs "
                      "(roduzuz-batch runs without one)\n");

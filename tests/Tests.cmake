@@ -44,3 +44,6 @@ add_executable(seam_schedule tests/seam_schedule.cpp run/Schedule.cpp
 target_include_directories(seam_schedule PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(seam_schedule PRIVATE GTest::gtest GTest::gtest_main)
 gtest_discover_tests(seam_schedule DISCOVERY_MODE PRE_TEST)
+
+# The texture files' test also checks where the view looks for them.
+target_sources(test_textures PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/view/TextureFolder.cpp)

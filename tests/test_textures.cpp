@@ -3,7 +3,11 @@
 // widths the overlay reads them by.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -12,6 +16,7 @@
 #include "model/Globals.h"
 #include "output/ReadData.h"
 #include "platform/Paths.h"
+#include "view/TextureFolder.h"
 
 namespace {
 
@@ -91,6 +96,56 @@ TEST(TextureFiles, FontGlyphsLieInTheirCellsWithinTheirAdvance) {
             }
         }
     }
+}
+
+// The folder beside the executable wins when it is there (the build tree);
+// otherwise the shared data folder of an installed copy is used.
+TEST(TextureFolder, BesideTheExecutableElseTheInstalledDataFolder) {
+    char base[] = "/tmp/roduzuz-texfolder-XXXXXX";
+    ASSERT_NE(mkdtemp(base), nullptr);
+    const std::string root = base;
+    auto make = [&](const std::string& dir) {
+        std::string path = root;
+        size_t start = 0;
+        while (start < dir.size()) {
+            size_t slash = dir.find('/', start);
+            if (slash == std::string::npos) slash = dir.size();
+            path += "/" + dir.substr(start, slash - start);
+            mkdir(path.c_str(), 0755);
+            start = slash + 1;
+        }
+    };
+    make("build/Textures");
+    make("tree/bin/Textures");
+    make("tree/share/roduzuz/Textures");
+    make("prefix/bin");
+    make("prefix/share/roduzuz/Textures");
+    make("prefix/share/roduzuz/Alt");
+    make("plainbin/bin");
+    std::fclose(std::fopen((root + "/plainbin/bin/Textures").c_str(), "w"));
+    make("plainbin/share/roduzuz/Textures");
+
+    struct Case {
+        const char* exeDir;
+        const char* prefix;
+        const char* folder;
+    } cases[] = {
+        {"build", "Textures\\", "build/Textures/"},
+        {"tree/bin", "Textures\\", "tree/bin/Textures/"},
+        {"prefix/bin", "Textures\\", "prefix/bin/../share/roduzuz/Textures/"},
+        {"prefix/bin", "Alt\\", "prefix/bin/../share/roduzuz/Alt/"},
+        // A file of the folder's name is not the folder.
+        {"plainbin/bin", "Textures\\", "plainbin/bin/../share/roduzuz/Textures/"},
+    };
+    for (const Case& c : cases) {
+        std::string folder = TextureFolder(root + "/" + c.exeDir, c.prefix);
+        EXPECT_EQ(folder, root + "/" + c.folder) << c.exeDir << " " << c.prefix;
+        EXPECT_TRUE(IsFolder(folder)) << folder;
+    }
+    // Neither there: the installed place, where a missing file then fails to open.
+    EXPECT_EQ(TextureFolder(root + "/nowhere/bin", "Textures\\"),
+              root + "/nowhere/bin/../share/roduzuz/Textures/");
+    std::system(("rm -rf '" + root + "'").c_str());
 }
 
 }  // namespace

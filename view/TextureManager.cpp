@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/Paths.h"
+#include "view/TextureFolder.h"
 
 TextureImage texture;
 GLuint gTextureName[kTextureCount + 1];

@@ -21,9 +21,10 @@ extern TextureImage texture;
 // GL name of texture number k (1..13), 0 when its file could not be read.
 extern GLuint gTextureName[kTextureCount + 1];
 
-// Reads gTexFilePath + fileName beside the executable and uploads it as a new
-// 2-D texture. False, with no GL name made, for a missing, unreadable,
-// compressed, colour-mapped, empty, truncated or not 24/32-bit file.
+// Reads gTexFilePath + fileName from the texture folder (view/TextureFolder.h)
+// and uploads it as a new 2-D texture. False, with no GL name made, for a
+// missing, unreadable, compressed, colour-mapped, empty, truncated or not
+// 24/32-bit file.
 bool LoadTGA(TextureImage* image, const char* fileName);
 // Loads the thirteen files in their fixed order into gTextureName; returns
 // the result of the last load.

@@ -26,20 +26,40 @@ done
 textures=$(ls "$PREFIX/share/roduzuz/Textures" | grep -c '^texture[0-9]*\.tga$' || true)
 [ "$textures" -eq 13 ] || fail "$textures textures in share/roduzuz/Textures, expected 13"
 
+# ---- menu entry, icon and metainfo ----
+APP=org.roduzuz.Roduzuz
+DESKTOP="$PREFIX/share/applications/$APP.desktop"
+METAINFO="$PREFIX/share/metainfo/$APP.metainfo.xml"
+desktop-file-validate "$DESKTOP" || fail "desktop-file-validate rejects the desktop entry"
+grep -qx "Exec=roduzuz" "$DESKTOP" || fail "the desktop entry does not start roduzuz"
+grep -qx "Icon=$APP" "$DESKTOP" || fail "the desktop entry does not name the icon $APP"
+appstreamcli validate --no-net "$METAINFO" >"$WORK/appstream.log" 2>&1 \
+    || fail "appstreamcli rejects the metainfo: $(cat "$WORK/appstream.log")"
+grep -q "<release version=\"$VERSION\"" "$METAINFO" || fail "the metainfo's release is not $VERSION"
+ICONS="$PREFIX/share/icons/hicolor"
+grep -q '^<svg ' "$ICONS/scalable/apps/$APP.svg" 2>/dev/null || fail "no scalable SVG icon"
+for size in 16 22 24 32 48 64 128 256; do
+    png="$ICONS/${size}x$size/apps/$APP.png"
+    [ "$(identify -format '%m %wx%h' "$png" 2>/dev/null)" = "PNG ${size}x$size" ] \
+        || fail "the ${size}x$size icon is missing or not a ${size}x$size PNG"
+done
+
 # ---- every program: --version, --help and a manual page ----
 mkdir "$WORK/elsewhere" && cd "$WORK/elsewhere"
 for program in "$PREFIX"/bin/*; do
     name=$(basename "$program")
     [ "$(env -u DISPLAY "$program" --version)" = "$name (Roduzuz) $VERSION" ] \
         || fail "$name --version: $(env -u DISPLAY "$program" --version 2>&1)"
-    env -u DISPLAY "$program" --help | grep -q "^Usage: $name" || fail "$name --help gives no usage"
+    usage=$(env -u DISPLAY "$program" --help) || fail "$name --help failed"
+    [[ "$usage" == "Usage: $name "* ]] || fail "$name --help gives no usage"
     page="$PREFIX/share/man/man1/$name.1.gz"
     [ -f "$page" ] || fail "no manual page for $name"
     text=$(MANWIDTH=80 man -l "$page" 2>"$WORK/man.err") || fail "man -l $name: $(cat "$WORK/man.err")"
     [ ! -s "$WORK/man.err" ] || fail "man -l $name warns: $(cat "$WORK/man.err")"
-    echo "$text" | grep -q "^NAME" || fail "$name's manual page has no NAME section"
-    echo "$text" | grep -q "^ *$name - " || fail "$name's manual page does not name it"
-    echo "$text" | grep -q "Roduzuz $VERSION" || fail "$name's manual page lacks the version"
+    grep -q "^NAME" <<<"$text" || fail "$name's manual page has no NAME section"
+    grep -q "^ *$name - " <<<"$text" || fail "$name's manual page does not name it"
+    grep -q "Roduzuz $VERSION" <<<"$text" || fail "$name's manual page lacks the version"
+    grep -q "<binary>$name</binary>" "$METAINFO" || fail "the metainfo does not list $name"
 done
 [ -z "$(ls -A)" ] || fail "--version or --help made files: $(ls)"
 env -u DISPLAY "$PREFIX/bin/roduzuz" --frobnicate 2>/dev/null && fail "an unknown argument was accepted"

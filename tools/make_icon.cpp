@@ -26,18 +26,24 @@ void RoundedSquare(cairo_t* cr, double x, double y, double side, double radius) 
     cairo_close_path(cr);
 }
 
+// Fills the current path with `fill` (which it releases) and outlines it.
+void FillAndOutline(cairo_t* cr, cairo_pattern_t* fill, double r, double g, double b,
+                    double width) {
+    cairo_set_source(cr, fill);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(fill);
+    cairo_set_source_rgb(cr, r, g, b);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+}
+
 // The field tile: grass with a darker rim and a faint grid, as in the view.
 void Tile(cairo_t* cr) {
     RoundedSquare(cr, 0.04, 0.04, 0.92, 0.16);
     cairo_pattern_t* grass = cairo_pattern_create_radial(0.4, 0.35, 0.05, 0.5, 0.5, 0.7);
     cairo_pattern_add_color_stop_rgb(grass, 0, 0.50, 0.70, 0.28);
     cairo_pattern_add_color_stop_rgb(grass, 1, 0.20, 0.42, 0.15);
-    cairo_set_source(cr, grass);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(grass);
-    cairo_set_source_rgb(cr, 0.13, 0.28, 0.10);
-    cairo_set_line_width(cr, 0.03);
-    cairo_stroke(cr);
+    FillAndOutline(cr, grass, 0.13, 0.28, 0.10, 0.03);
 
     cairo_save(cr);
     RoundedSquare(cr, 0.04, 0.04, 0.92, 0.16);
@@ -56,11 +62,7 @@ void Tile(cairo_t* cr) {
 
 void Food(cairo_t* cr) {
     cairo_arc(cr, 0.76, 0.24, 0.075, 0, 2 * M_PI);
-    cairo_set_source_rgb(cr, 0.86, 0.16, 0.12);
-    cairo_fill_preserve(cr);
-    cairo_set_source_rgb(cr, 0.45, 0.05, 0.04);
-    cairo_set_line_width(cr, 0.02);
-    cairo_stroke(cr);
+    FillAndOutline(cr, cairo_pattern_create_rgb(0.86, 0.16, 0.12), 0.45, 0.05, 0.04, 0.02);
 }
 
 // A shaded segment of the body: an ellipse lit from the upper left.
@@ -74,12 +76,7 @@ void Segment(cairo_t* cr, double x, double y, double rx, double ry) {
                                                          std::fmax(rx, ry) * 1.1);
     cairo_pattern_add_color_stop_rgb(shade, 0, 0.86, 0.62, 0.95);
     cairo_pattern_add_color_stop_rgb(shade, 1, 0.42, 0.20, 0.58);
-    cairo_set_source(cr, shade);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(shade);
-    cairo_set_source_rgb(cr, 0.16, 0.06, 0.22);
-    cairo_set_line_width(cr, 0.022);
-    cairo_stroke(cr);
+    FillAndOutline(cr, shade, 0.16, 0.06, 0.22, 0.022);
 }
 
 // Head towards the food in the upper right; three pairs of legs.

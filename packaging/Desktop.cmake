@@ -1,7 +1,9 @@
 # The menu entry, the icon and the AppStream metainfo of the window program.
 # The icon is drawn by tools/make_icon at build time, the scalable SVG and the
 # PNG sizes from the same code.
-pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+if(NOT TARGET PkgConfig::CAIRO)
+  pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+endif()
 add_executable(make_icon ${CMAKE_SOURCE_DIR}/tools/make_icon.cpp)
 target_link_libraries(make_icon PRIVATE PkgConfig::CAIRO)
 

@@ -85,8 +85,19 @@ sleep 0.3
 # Focus starts on "Graphics Enabled" (checked); Shift+Tab wraps past Exit
 # Program and row 18's two entries to Run Simulation.
 timeout 10 xdotool key --delay 30 shift+Tab shift+Tab shift+Tab shift+Tab space 2>/dev/null
-sleep 3
-import -window root "$WORK/view.png"
+# The ground tiles are drawn with the grass image: green pixels over the lower
+# half of the screen. Without the image they come out white.
+grass_share() {
+    /usr/bin/convert "$1" -crop 1280x512+0+512 +repage -sample 320x128 \
+        -fx '(g > r + 0.08 && g > b + 0.15) ? 1 : 0' -format '%[fx:mean]' info:
+}
+grass=0
+for _ in $(seq 30); do
+    sleep 1
+    import -window root "$WORK/view.png"
+    grass=$(grass_share "$WORK/view.png")
+    awk "BEGIN { exit !($grass > 0.4) }" && break
+done
 if [ -n "${SHOTS:-}" ]; then mkdir -p "$SHOTS" && cp "$WORK/view.png" "$SHOTS/install_view.png"; fi
 timeout 5 xdotool keydown Escape 2>/dev/null; sleep 0.3; timeout 5 xdotool keyup Escape 2>/dev/null
 for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
@@ -94,9 +105,5 @@ kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "the window program did not en
 wait "$pid" && status=0 || status=$?
 [ "$status" -eq 0 ] || fail "window program: exit status $status: $(cat "$WORK/window.err")"
 grep -qx "Graphics: On" "Sim1 Info.txt" || fail "the run was not shown in the 3-D view"
-# The ground tiles are drawn with the grass image: green pixels over the lower
-# half of the screen. Without the image they come out white.
-grass=$(/usr/bin/convert "$WORK/view.png" -crop 1280x512+0+512 +repage -sample 320x128 \
-        -fx '(g > r + 0.08 && g > b + 0.15) ? 1 : 0' -format '%[fx:mean]' info:)
 awk "BEGIN { exit !($grass > 0.4) }" || fail "no grass texture on screen (green share $grass)"
 echo "e2e_install: ok (green share $grass)"

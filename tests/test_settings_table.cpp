@@ -11,7 +11,7 @@
 
 #include "model/Globals.h"
 #include "output/ReadData.h"
-#include "output/SettingsTable.h"
+#include "settings/SettingsTable.h"
 
 namespace {
 

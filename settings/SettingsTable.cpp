@@ -1,7 +1,7 @@
 // The settings table: the 34 rows in their fixed order, each read, tested and
 // stored at once, so that a failing row leaves the rows before it committed.
 // The settings window and the batch tool both run their values through here.
-#include "output/SettingsTable.h"
+#include "settings/SettingsTable.h"
 
 #include <charconv>
 #include <climits>

@@ -14,7 +14,7 @@
 #include "platform/Version.h"
 #include "run/NoGraphics.h"
 #include "run/Schedule.h"
-#include "settings/Screens.h"
+#include "settings/window/SettingsWindow.h"
 #include "view/Graphics.h"
 
 namespace {

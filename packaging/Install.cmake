@@ -3,8 +3,11 @@
 # into share/, and the Debian package made from the same rules by cpack.
 #
 # A program joins with one call after its add_executable:
-#   roduzuz_install_program(roduzuz-plot "one-line summary for its manual page")
+#   roduzuz_install_program(roduzuz-plot "one-line summary for its manual page"
+#                           [DEBIAN_DEPENDS package...])
 # It must answer --help and --version (platform/Version.h) without a display.
+# DEBIAN_DEPENDS names what the package needs beyond the libraries the program
+# links (those are found by themselves), such as plug-ins loaded at run time.
 include(GNUInstallDirs)
 
 set(RODUZUZ_APP_ID org.roduzuz.Roduzuz)
@@ -24,7 +27,9 @@ endif()
 # Installs a program and makes its manual page from its --help and --version
 # at build time. packaging/man/<program>.h2m, when there, adds sections.
 function(roduzuz_install_program program summary)
+  cmake_parse_arguments(PARSE_ARGV 2 ARG "" "" "DEBIAN_DEPENDS")
   install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  set_property(GLOBAL APPEND PROPERTY RODUZUZ_DEBIAN_DEPENDS ${ARG_DEBIAN_DEPENDS})
   if(NOT HELP2MAN)
     return()
   endif()

@@ -18,5 +18,11 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# What the programs asked for besides their libraries (roduzuz_install_program).
+get_property(extra_depends GLOBAL PROPERTY RODUZUZ_DEBIAN_DEPENDS)
+if(extra_depends)
+  list(REMOVE_DUPLICATES extra_depends)
+  list(JOIN extra_depends ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
+endif()
 
 include(CPack)

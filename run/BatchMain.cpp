@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <map>
 #include <string>
 
@@ -21,6 +20,7 @@
 #include "output/SettingsTable.h"
 #include "platform/Random.h"
 #include "run/Schedule.h"
+#include "run/StartUp.h"
 
 namespace {
 
@@ -138,6 +138,7 @@ int ParseArguments(int argc, char** argv, Arguments* args, GivenSettings* source
 }  // namespace
 
 int main(int argc, char** argv) {
+    OpenClosedStandardStreams();
     std::strcpy(gEndChar, "\n");
     std::strcpy(gTexFilePath, "Textures\\");
     std::strcpy(gFilePath, "");
@@ -159,7 +160,7 @@ int main(int argc, char** argv) {
         return kUsageStatus;
     }
 
-    uint32_t seed = args.seeded ? args.seed : static_cast<uint32_t>(std::time(nullptr));
+    uint32_t seed = args.seeded ? args.seed : ClockSeed();
     SRand(seed);
     InstallStopHandlers();
     sShowProgress = isatty(STDERR_FILENO);

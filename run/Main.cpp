@@ -5,7 +5,6 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 #include "model/Globals.h"
 #include "output/DataFiles.h"
@@ -13,14 +12,16 @@
 #include "platform/Random.h"
 #include "run/NoGraphics.h"
 #include "run/Schedule.h"
+#include "run/StartUp.h"
 #include "settings/Screens.h"
 #include "view/Graphics.h"
 
 int main(int, char**) {
+    OpenClosedStandardStreams();
     std::strcpy(gEndChar, "\n");
     std::strcpy(gTexFilePath, "Textures\\");
     std::strcpy(gFilePath, "");
-    SRand(static_cast<uint32_t>(time(nullptr)));
+    SRand(ClockSeed());
 
     // The toolkit gets a fixed argument list; the real command line is not read.
     static char name[] = "Roduzuz";

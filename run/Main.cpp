@@ -5,16 +5,25 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "model/Globals.h"
 #include "output/DataFiles.h"
 #include "output/ReadData.h"
+#include "output/RunLock.h"
 #include "platform/Random.h"
 #include "run/NoGraphics.h"
 #include "run/Schedule.h"
 #include "run/StartUp.h"
 #include "settings/Screens.h"
 #include "view/Graphics.h"
+
+namespace {
+void RefuseRun(const std::string& refusal) {
+    std::fprintf(stderr, "Roduzuz: %s\n", refusal.c_str());
+    ErrorDialog(refusal.c_str(), "Cannot Run", true);
+}
+}  // namespace
 
 int main(int, char**) {
     OpenClosedStandardStreams();
@@ -40,8 +49,15 @@ int main(int, char**) {
 
     InitGlobals();
     ReadData();
-    OptionsScreen();
-    if (gGTKAnswer != 1) return 0;
+    // A refused file set (another run on the same base here) is told in the
+    // error dialog; the settings window then comes back for another name.
+    for (;;) {
+        OptionsScreen();
+        if (gGTKAnswer != 1) return 0;
+        std::string refusal;
+        if (ClaimFileSet(&refusal)) break;
+        RefuseRun(refusal);
+    }
 
     PrepareRun();
     SetFiles();

@@ -15,6 +15,8 @@ void OutputVobbleData(Vobble& v);
 // that a replicate that has ended keeps its records whole whatever follows.
 void FlushIndividualFile();
 void OutputInfoStart();
+// Writes "<base> Settings.txt", the settings and seed that repeat the run.
+void OutputSettingsFile();
 void OutputInfoEnd();
 // How many files of the current set failed to be created or written (each was
 // reported on standard error when it failed). Reset by SetFiles.

@@ -12,6 +12,7 @@ std::string OutputFileName(const char* suffix);
 const char* const kInfoSuffix = " Info.txt";
 const char* const kPopulationSuffix = " Population Data.txt";
 const char* const kVariationSuffix = " Population Data (CV).txt";
+const char* const kSettingsSuffix = " Settings.txt";
 // The individual file of replicate k (1 to 8).
 std::string IndividualFileName(int k);
 

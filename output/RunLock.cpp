@@ -80,7 +80,10 @@ std::vector<std::string> FileSetNames() {
     std::vector<std::string> names;
     if (gFileOut[0]) names.push_back(OutputFileName(kPopulationSuffix));
     if (gFileOut[1]) names.push_back(OutputFileName(kVariationSuffix));
-    if (gFileOut[2]) names.push_back(OutputFileName(kInfoSuffix));
+    if (gFileOut[2]) {
+        names.push_back(OutputFileName(kInfoSuffix));
+        names.push_back(OutputFileName(kSettingsSuffix));
+    }
     if (gFileOut[3])
         for (int k = 1; k <= gReplicates && k <= kMaxReplicates; k++)
             names.push_back(IndividualFileName(k));

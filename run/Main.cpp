@@ -15,7 +15,7 @@
 #include "run/NoGraphics.h"
 #include "run/Schedule.h"
 #include "run/StartUp.h"
-#include "settings/Screens.h"
+#include "settings/window/SettingsWindow.h"
 #include "view/Graphics.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // with the 3-D view or the headless window, and the closing of the files.
 #include <gtk/gtk.h>
 
+#include <cctype>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -21,7 +22,9 @@
 namespace {
 void RefuseRun(const std::string& refusal) {
     std::fprintf(stderr, "Roduzuz: %s\n", refusal.c_str());
-    ErrorDialog(refusal.c_str(), "Cannot Run", true);
+    std::string sentence = refusal + ".";
+    sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
+    ErrorDialog(sentence.c_str(), "Cannot Run", true);
 }
 }  // namespace
 

@@ -64,7 +64,7 @@ bool ParseNumber(const std::string& text, double* value) {
     return errno == 0 && *end == '\0' && std::isfinite(*value);
 }
 
-bool IsWhole(double v) { return v == std::floor(v) && std::fabs(v) < 2e9; }
+bool IsWhole(double v) { return v == std::floor(v) && std::fabs(v) < 1e15; }
 
 std::string FormatNumber(double v, bool whole) {
     char text[64];

@@ -104,8 +104,8 @@ void DrawLegend(const std::vector<Curve>& curves) {
     }
     PLFLT width, height;
     pllegend(&width, &height, PL_LEGEND_BACKGROUND | PL_LEGEND_BOUNDING_BOX,
-             PL_POSITION_TOP | PL_POSITION_RIGHT | PL_POSITION_INSIDE, 0.01, 0.01, 0.06, 0, 1, 1, 0,
-             0, n, options.data(), 0.8, 0.7, 1.8, 0.0, colours.data(), texts.data(), nullptr,
+             PL_POSITION_RIGHT | PL_POSITION_OUTSIDE, 0.02, 0.0, 0.05, 0, 1, 1, 0,
+             0, n, options.data(), 0.6, 0.62, 1.8, 0.0, colours.data(), texts.data(), nullptr,
              nullptr, nullptr, nullptr, colours.data(), styles.data(), widths.data(), nullptr,
              nullptr, nullptr, nullptr);
 }
@@ -119,9 +119,13 @@ void DrawChart(const std::string& path, const std::string& measure, const std::v
     double xmin, xmax, ymin, ymax;
     Limits(curves, &xmin, &xmax, &ymin, &ymax);
     plcol0(1);
-    plenv(xmin, xmax, ymin, ymax, 0, 0);
+    pladv(0);
+    // The right third holds the legend, clear of the lines.
+    plvpor(0.1, 0.64, 0.1, 0.9);
+    plwind(xmin, xmax, ymin, ymax);
+    plbox("bcnst", 0, 0, "bcnstv", 0, 0);
     pllab("time", measure.c_str(),
-          (measure + ": mean of the runs, band of \\(2213) one standard deviation").c_str());
+          (measure + ": mean of the runs, band of \u00b1 one standard deviation").c_str());
     for (size_t k = 0; k < curves.size(); k++) {
         plcol0(kBandColor + static_cast<int>(k) % kPaletteSize);
         DrawBand(curves[k]);

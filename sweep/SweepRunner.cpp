@@ -57,6 +57,7 @@ sigset_t WatchedSignals() {
     sigemptyset(&set);
     sigaddset(&set, SIGINT);
     sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGHUP);
     sigaddset(&set, SIGCHLD);
     return set;
 }
@@ -178,9 +179,11 @@ int WaitForEvents(double timeoutSeconds, const sigset_t& set) {
     timespec timeout{static_cast<time_t>(timeoutSeconds),
                      static_cast<long>((timeoutSeconds - static_cast<long>(timeoutSeconds)) * 1e9)};
     int signal = sigtimedwait(&set, nullptr, &timeout);
-    int stop = signal == SIGINT || signal == SIGTERM ? signal : 0;
+    int stop = signal == SIGINT || signal == SIGTERM || signal == SIGHUP ? signal : 0;
+    // A closed terminal stops the runs as SIGTERM does: the batch tool
+    // completes its files on that one.
     if (stop != 0)
-        for (const auto& [pid, child] : sChildren) kill(pid, stop);
+        for (const auto& [pid, child] : sChildren) kill(pid, stop == SIGHUP ? SIGTERM : stop);
     int status;
     pid_t pid;
     while ((pid = waitpid(-1, &status, WNOHANG)) > 0) {

@@ -73,6 +73,15 @@ tr -d '\r' <full/summary.csv | awk -F, 'NR > 1 { printf "%s,%s,%s,%d,%.12g,%.12g
 [ "$(wc -l <expected.csv)" -eq 128 ] || fail "recomputation has $(wc -l <expected.csv) rows"
 diff expected.csv actual.csv >summary.diff || fail "summary differs from the recomputation: $(head -5 summary.diff)"
 
+# ---- on a terminal, a progress bar; in a pipe, none ----
+if command -v script >/dev/null; then
+  script -qec "'$SWEEP' fSimEnd=20 nRoduzuz=20,40 --jobs 2 --out onterminal" /dev/null >terminal.txt ||
+    fail "sweep on a terminal"
+  grep -q $'\r\[#*\] 2/2 runs done, 0 failed, 0:00 left' terminal.txt ||
+    fail "no progress bar on the terminal: $(od -c terminal.txt | head -5)"
+fi
+grep -q 'runs done,' full.err && fail "a progress bar in a pipe"
+
 # ---- refused: status 2, the reason, nothing made ----
 while IFS='|' read -r args message; do
   # shellcheck disable=SC2086

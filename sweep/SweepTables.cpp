@@ -4,8 +4,8 @@
 #include "sweep/SweepTables.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
@@ -102,10 +102,10 @@ bool WriteSummary(const std::string& path) {
             double mean, sd;
             MeanAndDeviation(values, &mean, &sd);
             WriteKeyValues(out, *run);
-            out << CsvField(measure) << "," << values.size() << "," << ShortestNumber(mean) << ","
-                << ShortestNumber(sd) << ","
-                << ShortestNumber(*std::min_element(values.begin(), values.end())) << ","
-                << ShortestNumber(*std::max_element(values.begin(), values.end())) << kLineEnd;
+            out << CsvField(measure) << "," << values.size() << "," << FigureText(mean) << ","
+                << FigureText(sd) << ","
+                << FigureText(*std::min_element(values.begin(), values.end())) << ","
+                << FigureText(*std::max_element(values.begin(), values.end())) << kLineEnd;
         }
     }
     return static_cast<bool>(out.flush());
@@ -188,12 +188,12 @@ void MeanAndDeviation(const std::vector<double>& values, double* mean, double* s
     *sd = values.size() < 2 ? nan : std::sqrt(squares / (values.size() - 1));
 }
 
-std::string ShortestNumber(double v) {
+std::string FigureText(double v) {
     // NA is what R and pandas both read as a missing value.
     if (std::isnan(v)) return "NA";
     char text[64];
-    auto result = std::to_chars(text, text + sizeof text, v);
-    return std::string(text, result.ptr);
+    std::snprintf(text, sizeof text, "%.12g", v);
+    return text;
 }
 
 std::string CsvField(const std::string& text) {

@@ -32,7 +32,8 @@ std::string WriteSweepTables();
 
 // Mean and sample standard deviation (NaN below two values) of values.
 void MeanAndDeviation(const std::vector<double>& values, double* mean, double* sd);
-// The shortest text that reads back as the same double.
-std::string ShortestNumber(double v);
+// A summary figure: 12 significant digits, which the files' 6 digits leave
+// exact and which hide the sums' rounding (0.59, not 0.5900000000000001).
+std::string FigureText(double v);
 // One CSV field, quoted when it must be.
 std::string CsvField(const std::string& text);

@@ -268,10 +268,12 @@ TEST(SweepTables, CsvFieldsAndFigures) {
     EXPECT_DOUBLE_EQ(mean, 5);
     EXPECT_DOUBLE_EQ(sd, std::sqrt(32.0 / 7));
     MeanAndDeviation({3}, &mean, &sd);
-    EXPECT_EQ(ShortestNumber(mean), "3");
-    EXPECT_EQ(ShortestNumber(sd), "NA");  // one value has no spread
-    EXPECT_EQ(ShortestNumber(0.1), "0.1");
-    EXPECT_EQ(ShortestNumber(1.0 / 3), "0.3333333333333333");
+    EXPECT_EQ(FigureText(mean), "3");
+    EXPECT_EQ(FigureText(sd), "NA");  // one value has no spread
+    EXPECT_EQ(FigureText(0.1), "0.1");
+    EXPECT_EQ(FigureText(1.0 / 3), "0.333333333333");
+    EXPECT_EQ(FigureText(0.1 + 0.2 + 0.29), "0.59");
+    EXPECT_EQ(FigureText(-2.5e-05), "-2.5e-05");
 }
 
 }  // namespace

@@ -237,8 +237,9 @@ int main(int argc, char** argv) {
 
     const bool existing = a.mode != kModeSweep && !(a.planGiven && (a.mode == kModePrintJobs ||
                                                                      a.mode == kModeSlurm));
-    if (existing && a.planGiven)
-        return UsageError("a sweep file or KEY=... entries cannot be given with that option");
+    if (existing && (a.planGiven || !a.seeds.empty() || a.runs > 0))
+        return UsageError("a sweep file, KEY=... entries or seeds cannot be given with that "
+                          "option: the folder's sweep.txt holds the plan");
     status = existing ? LoadSweep(a.dir) : NewSweep(a);
     if (status >= 0) return status;
 

@@ -102,6 +102,8 @@ EOF
 set +e; "$SWEEP" sweep.txt --out full >/dev/null 2>err.txt; status=$?; set -e
 [ "$status" -eq 2 ] && grep -q "already holds a sweep" err.txt || fail "a second sweep into full: $status $(cat err.txt)"
 [ "$(wc -l <full/manifest.tsv)" -eq 13 ] || fail "the refused sweep changed the manifest"
+set +e; "$SWEEP" --resume full --seeds 4-5 >/dev/null 2>err.txt; status=$?; set -e
+[ "$status" -eq 2 ] && grep -q "sweep.txt holds the plan" err.txt || fail "--resume with seeds: $status $(cat err.txt)"
 
 # ---- a failed run: reported with its folder and error, the others go on ----
 cat >failing-batch <<EOF

@@ -73,6 +73,16 @@ tr -d '\r' <full/summary.csv | awk -F, 'NR > 1 { printf "%s,%s,%s,%d,%.12g,%.12g
 [ "$(wc -l <expected.csv)" -eq 128 ] || fail "recomputation has $(wc -l <expected.csv) rows"
 diff expected.csv actual.csv >summary.diff || fail "summary differs from the recomputation: $(head -5 summary.diff)"
 
+# ---- replicates: a row per replicate, the summary over all of them ----
+"$SWEEP" fSimEnd=10 nRoduzuz=20 nReplicates=3 sFilename=Reps --out reps 2>/dev/null || fail "sweep of replicates"
+[ "$(wc -l <reps/results.csv)" -eq $((1 + 3 * 2 * 32)) ] || fail "results of 3 replicates: $(wc -l <reps/results.csv) lines"
+[ "$(tr -d '\r' <reps/results.csv | awk -F, 'NR > 1 { print $3 }' | sort -u | paste -sd' ')" = "1 2 3" ] ||
+  fail "replicate column of the 3-replicate run"
+last=$(awk -F'\t' '$1 == "N" { print $(NF - 1) }' "reps/runs/0001/Reps Population Data.txt" | paste -sd' ')
+tr -d '\r' <reps/summary.csv | grep -q '^N,3,' || fail "summary of N over 3 replicates: $(grep '^N,' reps/summary.csv)"
+min=$(echo "$last" | tr ' ' '\n' | sort -n | head -1)
+tr -d '\r' <reps/summary.csv | grep -q "^N,3,[^,]*,[^,]*,$min," || fail "minimum of N ($last) in $(grep '^N,' reps/summary.csv)"
+
 # ---- on a terminal, a progress bar; in a pipe, none ----
 if command -v script >/dev/null; then
   script -qec "'$SWEEP' fSimEnd=20 nRoduzuz=20,40 --jobs 2 --out onterminal" /dev/null >terminal.txt ||

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <fstream>
 
-#include "output/GivenSettings.h"
 #include "output/ReadData.h"
-#include "output/SettingsTable.h"
+#include "settings/GivenSettings.h"
+#include "settings/SettingsTable.h"
 
 std::vector<std::pair<std::string, std::string>> gSweepFixed;
 std::vector<SweptKey> gSweepKeys;
@@ -107,7 +107,7 @@ std::string ExpandRange(const std::string& key, const std::string& item,
 }
 
 std::string CheckKey(const std::string& key) {
-    if (FindSettingsKey(key.c_str()) == nullptr) return "unknown key '" + key + "'";
+    if (FindSettingRow(key.c_str()) == nullptr) return "unknown key '" + key + "'";
     if (key == "bGraphics") return "bGraphics cannot be set: every run is headless";
     return "";
 }

@@ -62,11 +62,9 @@ sigset_t WatchedSignals() {
     return set;
 }
 
-std::vector<std::string> BatchArguments(const SweepRun& run) {
-    std::vector<std::string> args{gBatchProgram, "--seed", std::to_string(run.seed)};
-    for (const auto& [key, value] : RunSettings(run)) args.push_back(key + "=" + value);
-    return args;
-}
+// The run's folder holds its settings file, seed included; the batch tool
+// reads it there, so a run can be repeated by hand with the same command.
+std::vector<std::string> BatchArguments() { return {gBatchProgram, "--settings", kSettingsFile}; }
 
 // Everything but the settings goes, so nothing of an earlier try can pass
 // for a file of this one.
@@ -129,7 +127,7 @@ pid_t StartRun(int index) {
     ClearRunFolder(folder);
     gRunRecords[index] = RunRecord{kRunRunning, -1, -1, ""};
     WriteStatusFile(index);
-    std::vector<std::string> args = BatchArguments(run);
+    std::vector<std::string> args = BatchArguments();
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -265,7 +263,10 @@ bool RunFilesComplete(int number, std::string* missing) {
     const std::string base = gFile;
     if (gFileOut[0]) names.push_back(base + " Population Data.txt");
     if (gFileOut[1]) names.push_back(base + " Population Data (CV).txt");
-    if (gFileOut[2]) names.push_back(base + " Info.txt");
+    if (gFileOut[2]) {
+        names.push_back(base + " Info.txt");
+        names.push_back(base + " Settings.txt");  // written with the information file
+    }
     if (gFileOut[3])
         for (int k = 1; k <= gReplicates; k++)
             names.push_back(base + " Individuals Rep " + std::to_string(k) + ".txt");

@@ -30,6 +30,12 @@ for d in full/runs/*; do
   [ -f "$d/Sim1 Population Data.txt" ] || fail "$d has no population file"
   grep -q '^seed = [123]$' "$d/settings.txt" || fail "$d/settings.txt has no seed"
 done
+# Each run is the batch tool on the folder's settings file: run by hand, the
+# same command gives the same population file.
+grep -qx 'seed = 2' "full/runs/0005/Sim1 Settings.txt" || fail "run 5 did not run with seed 2"
+mkdir replay && cp full/runs/0005/settings.txt replay/
+(cd replay && "$BUILD_DIR/roduzuz-batch" --settings settings.txt 2>/dev/null) || fail "replaying run 5"
+cmp "replay/Sim1 Population Data.txt" "full/runs/0005/Sim1 Population Data.txt" || fail "run 5 replayed differs"
 head -1 full/manifest.tsv | grep -qx $'run\tnRoduzuz\tfMutationRate\tseed\tstatus\texit_status\twall_time' ||
   fail "manifest header: $(head -1 full/manifest.tsv)"
 [ "$(wc -l <full/manifest.tsv)" -eq 13 ] || fail "manifest has $(wc -l <full/manifest.tsv) lines"
@@ -44,14 +50,14 @@ head -1 full/results.csv | grep -qx $'run,nRoduzuz,fMutationRate,seed,replicate,
 [ "$(wc -l <full/results.csv)" -eq $((1 + 12 * 3 * 32)) ] || fail "results has $(wc -l <full/results.csv) lines"
 tr -d '\r' <full/results.csv | awk -F, 'NR > 1 && NF != 8 { bad = 1 } END { exit bad }' ||
   fail "results rows without 8 fields"
-tr -d '\r' <full/results.csv | grep -q '^0012,40,0.3,3,1,20,N,[0-9]*$' || fail "no N row of run 12 at time 20"
-tr -d '\r' <full/results.csv | grep -q ',unused,' && fail "results lists the unused columns"
+grep -q '^0012,40,0.3,3,1,20,N,[0-9]*$' <(tr -d '\r' <full/results.csv) || fail "no N row of run 12 at time 20"
+grep -q ',unused,' <(tr -d '\r' <full/results.csv) && fail "results lists the unused columns"
 measures=$(tr -d '\r' <full/results.csv | awk -F, 'NR > 1 && $1 == "0001" && $6 == 0 { print $7 }' | paste -sd' ')
 [ "$measures" = "Egg.Hatching Sensing.Range Adult.Size Speed Red.Color Green.Color Blue.Color Gender Egg.Inv.STR Egg.Inv.SHT Egg.Inv.LNG Fert.Timer R.Att.smLNG R.Att.mdLNG R.Att.lgLNG R.Att.smSHT R.Att.mdSHT R.Att.lgSHT R.Att.smSTR R.Att.mdSTR R.Att.lgSTR Behav.Turn Rep.Events N rR avSp avSR avSz pMale dR avFit r" ] ||
   fail "measures of run 1: $measures"
 # A value is the population file's own cell: N of run 7 at time 10.
 n7=$(awk -F'\t' '$1 == "N" { print $3 }' "full/runs/0007/Sim1 Population Data.txt")
-tr -d '\r' <full/results.csv | grep -qx "0007,40,0.1,1,1,10,N,$n7" || fail "N of run 7 at time 10 is not $n7"
+grep -qx "0007,40,0.1,1,1,10,N,$n7" <(tr -d '\r' <full/results.csv) || fail "N of run 7 at time 10 is not $n7"
 
 # summary.csv against a recomputation from the population files: per
 # combination and measure, the values at the last time over the three seeds.
@@ -79,9 +85,9 @@ diff expected.csv actual.csv >summary.diff || fail "summary differs from the rec
 [ "$(tr -d '\r' <reps/results.csv | awk -F, 'NR > 1 { print $3 }' | sort -u | paste -sd' ')" = "1 2 3" ] ||
   fail "replicate column of the 3-replicate run"
 last=$(awk -F'\t' '$1 == "N" { print $(NF - 1) }' "reps/runs/0001/Reps Population Data.txt" | paste -sd' ')
-tr -d '\r' <reps/summary.csv | grep -q '^N,3,' || fail "summary of N over 3 replicates: $(grep '^N,' reps/summary.csv)"
+grep -q '^N,3,' <(tr -d '\r' <reps/summary.csv) || fail "summary of N over 3 replicates: $(grep '^N,' reps/summary.csv)"
 min=$(echo "$last" | tr ' ' '\n' | sort -n | head -1)
-tr -d '\r' <reps/summary.csv | grep -q "^N,3,[^,]*,[^,]*,$min," || fail "minimum of N ($last) in $(grep '^N,' reps/summary.csv)"
+grep -q "^N,3,[^,]*,[^,]*,$min," <(tr -d '\r' <reps/summary.csv) || fail "minimum of N ($last) in $(grep '^N,' reps/summary.csv)"
 
 # ---- on a terminal, a progress bar; in a pipe, none ----
 if command -v script >/dev/null; then

@@ -83,10 +83,10 @@ bool ParseCount(const std::string& text, long low, long high, long* value) {
 
 // Returns -1 when the arguments are good, otherwise the exit status.
 int ParseArguments(int argc, char** argv, Arguments* a) {
-    auto value = [&](int& i, const std::string& option, std::string* out) {
+    // The option's value: the next argument, which it consumes.
+    auto value = [&](int& i, std::string* out) {
         if (i + 1 >= argc) return false;
         *out = argv[++i];
-        (void)option;
         return true;
     };
     bool sweepFileRead = false;
@@ -95,7 +95,7 @@ int ParseArguments(int argc, char** argv, Arguments* a) {
         std::string v;
         long n;
         auto setMode = [&](Mode mode) {
-            if (!value(i, arg, &a->dir)) return false;
+            if (!value(i, &a->dir)) return false;
             a->mode = mode;
             return true;
         };
@@ -104,7 +104,7 @@ int ParseArguments(int argc, char** argv, Arguments* a) {
         } else if (arg == "--plot") {
             a->plot = true;
         } else if (arg == "--out") {
-            if (!value(i, arg, &a->dir)) return UsageError("--out needs a folder");
+            if (!value(i, &a->dir)) return UsageError("--out needs a folder");
         } else if (arg == "--resume" || arg == "--collect" || arg == "--print-jobs" ||
                    arg == "--slurm") {
             Mode m = arg == "--resume"    ? kModeResume
@@ -113,27 +113,27 @@ int ParseArguments(int argc, char** argv, Arguments* a) {
                                           : kModePrintJobs;
             if (!setMode(m)) return UsageError(arg + " needs a folder");
         } else if (arg == "--run") {
-            if (!setMode(kModeRunOne) || !value(i, arg, &v) || !ParseCount(v, 1, 1000000, &n))
+            if (!setMode(kModeRunOne) || !value(i, &v) || !ParseCount(v, 1, 1000000, &n))
                 return UsageError("--run needs a folder and a run number");
             a->runNumber = static_cast<int>(n);
         } else if (arg == "--jobs") {
-            if (!value(i, arg, &v) || !ParseCount(v, 1, 4096, &n))
+            if (!value(i, &v) || !ParseCount(v, 1, 4096, &n))
                 return UsageError("--jobs needs a number of runs at a time (1-4096)");
             a->jobs = static_cast<int>(n);
         } else if (arg == "--seeds") {
-            if (!value(i, arg, &v)) return UsageError("--seeds needs a list");
+            if (!value(i, &v)) return UsageError("--seeds needs a list");
             std::string error = ParseSeedList(v, &a->seeds);
             if (!error.empty()) return UsageError(error);
         } else if (arg == "--runs") {
-            if (!value(i, arg, &v) || !ParseCount(v, 1, 10000, &n))
+            if (!value(i, &v) || !ParseCount(v, 1, 10000, &n))
                 return UsageError("--runs needs a number of seeds (1-10000)");
             a->runs = n;
         } else if (arg == "--seed") {
-            if (!value(i, arg, &v) || !ParseCount(v, 0, 4294967295L, &n))
+            if (!value(i, &v) || !ParseCount(v, 0, 4294967295L, &n))
                 return UsageError("--seed needs a whole number 0-4294967295");
             a->baseSeed = static_cast<uint32_t>(n);
         } else if (arg == "--batch") {
-            if (!value(i, arg, &gBatchProgram)) return UsageError("--batch needs a program");
+            if (!value(i, &gBatchProgram)) return UsageError("--batch needs a program");
         } else if (arg.find('=') != std::string::npos) {
             std::string error = AddCommandLineEntry(arg);
             if (!error.empty()) return UsageError(error);

@@ -145,7 +145,13 @@ pid_t StartRun(int index) {
         std::fprintf(stderr, "%s: cannot start %s: %s\n", kProgram, argv[0], std::strerror(errno));
         _exit(127);
     }
-    if (pid > 0) sChildren[pid] = Child{index, Clock::now()};
+    if (pid > 0) {
+        sChildren[pid] = Child{index, Clock::now()};
+    } else {
+        gRunRecords[index].state = kRunFailed;
+        gRunRecords[index].error = std::string("cannot start a process: ") + std::strerror(errno);
+        WriteStatusFile(index);
+    }
     return pid;
 }
 
@@ -221,8 +227,10 @@ void ReportFailure(int index) {
     const RunRecord& r = gRunRecords[index];
     if (r.state != kRunFailed) return;
     ClearProgress();
-    std::fprintf(stderr, "%s: run %s failed (exit status %d) in %s: %s\n", kProgram,
-                 RunFolderName(gSweepRuns[index].number).c_str(), r.exitStatus,
+    const std::string status =
+        r.exitStatus >= 0 ? " (exit status " + std::to_string(r.exitStatus) + ")" : "";
+    std::fprintf(stderr, "%s: run %s failed%s in %s: %s\n", kProgram,
+                 RunFolderName(gSweepRuns[index].number).c_str(), status.c_str(),
                  RunFolder(gSweepRuns[index].number).c_str(), r.error.c_str());
 }
 
@@ -344,8 +352,15 @@ int RunPendingRuns() {
     size_t next = 0;
     int stop = 0, finishedHere = 0;
     while ((next < queue.size() && stop == 0) || !sChildren.empty()) {
-        while (stop == 0 && next < queue.size() && static_cast<int>(sChildren.size()) < gSweepJobs)
-            if (StartRun(queue[next++]) < 0) stop = SIGTERM;  // fork failed: wind down
+        while (stop == 0 && next < queue.size() && static_cast<int>(sChildren.size()) < gSweepJobs) {
+            const int index = queue[next++];
+            if (StartRun(index) < 0) {
+                // No process to be had: the runs going on finish, the rest wait
+                // for --resume.
+                ReportFailure(index);
+                next = queue.size();
+            }
+        }
         std::vector<int> before;
         for (const auto& [pid, child] : sChildren) before.push_back(child.index);
         int signal = WaitForEvents(0.5, set);

@@ -4,7 +4,8 @@
 # and has a manual page that man renders; the batch tool writes its files;
 # the window program (under Xvfb) finds its textures in the prefix's share/
 # folder, seen as the grass of the ground tiles on screen; the desktop entry
-# and the metainfo pass their validators.
+# and the metainfo pass their validators; the sweep tool finds the installed
+# batch tool beside it.
 # Usage: e2e_install.sh BUILD_DIR SRC_DIR (run under xvfb-run). With SHOTS=DIR
 # set, the screenshot is kept there.
 set -euo pipefail
@@ -73,6 +74,14 @@ for f in "Inst Info.txt" "Inst Population Data.txt" "Inst Population Data (CV).t
     [ -s "$f" ] || fail "installed batch run: \"$f\" missing or empty"
 done
 grep -q "^Stop Date and Time: " "Inst Info.txt" || fail "installed batch run: information file not completed"
+
+# ---- the sweep tool runs the installed batch tool beside it ----
+mkdir "$WORK/sweep" && cd "$WORK/sweep"
+env -u DISPLAY PATH=/usr/bin:/bin "$PREFIX/bin/roduzuz-sweep" nRoduzuz=20,30 fSimEnd=10 \
+    nOutputStep=10 --seeds 1 --jobs 1 --out sw 2>"$WORK/sweep.err" \
+    || fail "installed sweep: $(cat "$WORK/sweep.err")"
+[ "$(ls sw/runs | wc -l)" -eq 2 ] || fail "installed sweep: not 2 runs: $(ls sw/runs)"
+[ -s sw/results.csv ] || fail "installed sweep: no results table"
 
 # ---- the window program: settings window, Run Simulation, the 3-D view ----
 mkdir "$WORK/window" && cd "$WORK/window"

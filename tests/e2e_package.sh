@@ -36,6 +36,11 @@ done
 for program in $(echo "$files" | sed -n 's|^\./usr/bin/||p'); do
     grep -qx "./usr/share/man/man1/$program.1.gz" <<<"$files" || fail "no manual page for $program in the package"
 done
+# The charts of the sweep and plot tools need PLplot's cairo plug-in, which
+# no library lookup finds.
+if grep -qE '^\./usr/bin/roduzuz-(sweep|plot)$' <<<"$files"; then
+    [[ "$depends" == *plplot-driver-cairo* ]] || fail "Depends lacks plplot-driver-cairo: $depends"
+fi
 # The programs are stripped: no debugging sections in the package.
 mkdir "$WORK/x" && dpkg-deb --extract "$deb" "$WORK/x"
 for program in "$WORK"/x/usr/bin/*; do

@@ -8,6 +8,7 @@
 
 #include "GuiSupport.h"
 #include "output/ReadData.h"
+#include "settings/SettingsTable.h"
 #include "settings/window/SettingsWindow.h"
 
 namespace {
@@ -226,6 +227,34 @@ TEST_F(Settings, ShowsTheCurrentValuesInTheirCells) {
         ClickExit(w);
     }});
     EXPECT_EQ(ran, 1u);
+}
+
+// Every row of the settings table has its input in the window, in its cell,
+// with its tooltip; a row of two radio buttons has both.
+TEST_F(Settings, TheWindowShowsEveryRowOfTheTable) {
+    RunSettings({[](GtkWidget* w) {
+        GtkWidget* table = gtk_bin_get_child(GTK_BIN(w));
+        for (int i = 0; i < kSettingRowCount; i++) {
+            const SettingRow& row = kSettingRows[i];
+            SCOPED_TRACE(row.key);
+            GtkWidget* input = GetData(w, row.key);
+            gchar* tip = gtk_widget_get_tooltip_text(input);
+            EXPECT_STREQ(tip, row.tooltip);
+            g_free(tip);
+            GtkWidget* placed = row.input == WindowInput::Radio ? gtk_widget_get_parent(input) : input;
+            guint column = 99, top = 99;
+            gtk_container_child_get(GTK_CONTAINER(table), placed, "left-attach", &column,
+                                    "top-attach", &top, nullptr);
+            EXPECT_EQ(static_cast<int>(column), row.column);
+            EXPECT_EQ(static_cast<int>(top), row.row);
+            if (row.offKey != nullptr) {
+                gchar* offTip = gtk_widget_get_tooltip_text(GetData(w, row.offKey));
+                EXPECT_STREQ(offTip, row.offTooltip);
+                g_free(offTip);
+            }
+        }
+        ClickExit(w);
+    }});
 }
 
 TEST_F(Settings, RandomPlacementShowsWhenBlocksAreRandom) {

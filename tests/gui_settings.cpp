@@ -1,7 +1,9 @@
 // The settings window, its error dialog and the entry filters, driven in
 // process under Xvfb: the widgets are found by their keys and labels, set and
 // clicked as a user would, and the run parameters are read back.
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -75,6 +77,7 @@ void SetActive(GtkWidget* window, const char* key, bool on) {
 // ---- the error dialog, seen from outside ----
 
 struct DialogSeen {
+    const char* title = "Invalid Input";
     bool seen = false;
     std::string message;
     bool modal = false;
@@ -90,10 +93,10 @@ struct DialogSeen {
 // Reads the open dialog and presses its Ok button.
 gboolean ReadAndDismiss(gpointer data) {
     DialogSeen* d = static_cast<DialogSeen*>(data);
-    GtkWidget* dialog = FindWindow("Invalid Input");
+    GtkWidget* dialog = FindWindow(d->title);
     if (!dialog) {
         if (++d->tries < 400) return TRUE;
-        ADD_FAILURE() << "no dialog titled \"Invalid Input\" appeared";
+        ADD_FAILURE() << "no dialog titled \"" << d->title << "\" appeared";
         gtk_main_quit();  // frees whatever loop is waiting
         return FALSE;
     }
@@ -448,6 +451,166 @@ TEST_F(Settings, ValidRunCommitsEveryParameterAndEndsTheWindow) {
     EXPECT_TRUE(gFileOut[0]);  // the one switch left as it was
 }
 
+// ---- settings files: Load... and Save... ----
+
+// Answers the file chooser titled title with path once it shows (accept), or
+// cancels it when path is empty.
+struct ChooserAnswer {
+    const char* title;
+    std::string path;
+    bool answered = false;
+    bool nameSet = false;
+    int tries = 0;
+};
+
+gboolean AnswerChooser(gpointer data) {
+    ChooserAnswer* a = static_cast<ChooserAnswer*>(data);
+    GtkWidget* dialog = FindWindow(a->title);
+    if (++a->tries > 800) {
+        ADD_FAILURE() << "the chooser \"" << a->title << "\" was not answered";
+        if (dialog) gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+        return FALSE;
+    }
+    if (!dialog) return TRUE;
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+    if (a->path.empty()) {
+        gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+        a->answered = true;
+        return FALSE;
+    }
+    if (!a->nameSet) {
+        // The chooser loads its folder in the background: set the name, then
+        // wait until it reads back.
+        if (gtk_file_chooser_get_action(chooser) == GTK_FILE_CHOOSER_ACTION_SAVE) {
+            const size_t slash = a->path.rfind('/');
+            gtk_file_chooser_set_current_folder(chooser, a->path.substr(0, slash).c_str());
+            gtk_file_chooser_set_current_name(chooser, a->path.substr(slash + 1).c_str());
+        } else {
+            gtk_file_chooser_set_filename(chooser, a->path.c_str());
+        }
+        a->nameSet = true;
+        return TRUE;
+    }
+    gchar* name = gtk_file_chooser_get_filename(chooser);
+    const bool ready = name != nullptr && a->path == name;
+    g_free(name);
+    if (!ready) return TRUE;
+    gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+    a->answered = true;
+    return FALSE;
+}
+
+// Clicks the button labelled text and answers the chooser it opens with path.
+void ClickChooserButton(GtkWidget* window, const char* text, const char* title,
+                        const std::string& path) {
+    ChooserAnswer answer{title, path};
+    guint id = g_timeout_add(10, AnswerChooser, &answer);
+    GtkWidget* button = FindButton(window, text);
+    ASSERT_NE(button, nullptr) << text;
+    gtk_button_clicked(GTK_BUTTON(button));
+    EXPECT_TRUE(answer.answered) << title;
+    if (!answer.answered && answer.tries <= 800) g_source_remove(id);
+}
+
+std::string TempFolder() {
+    char pattern[] = "/tmp/gui_settings.XXXXXX";
+    return mkdtemp(pattern);
+}
+
+// Save writes the fields as shown (and the chosen seed); Load puts them back
+// without committing anything; Run then commits what Load filled in.
+TEST_F(Settings, SaveLoadRunRoundTrip) {
+    const std::string folder = TempFolder();
+    const std::string path = folder + "/Trial Settings.txt";
+    gWindowSeedSet = true;
+    gWindowSeedFixed = false;
+    gWindowSeed = 99;
+    static const std::pair<const char*, const char*> kEntered[] = {
+        {"sFilename", "Trial"}, {"nRoduzuz", "55"}, {"fMutationRate", "0.25"},
+        {"fEnergySensing", "0.000031"}, {"nMigrantNumber", "12"}, {"nBlocksNumber", "33"},
+        {"nLength", "3000"}, {"nWidth", "1000"}, {"fSimEnd", "40"}, {"fMigrantTime", "30"}};
+    size_t ran = RunSettings({
+        [&](GtkWidget* w) {
+            for (const auto& [key, text] : kEntered) SetText(w, key, text);
+            SetActive(w, "bMigration", true);
+            SetActive(w, "bBlocksRandom", true);
+            SetActive(w, "bGraphics", false);
+            ClickChooserButton(w, "Save\u2026", "Save Settings", path);
+        },
+        [&](GtkWidget* w) {
+            // Everything back to other values, then Load.
+            SetText(w, "nRoduzuz", "77");
+            SetText(w, "fMutationRate", "1");
+            SetActive(w, "bMigration", false);
+            SetActive(w, "bBlocksEven", true);
+            gWindowSeedSet = false;
+            ClickChooserButton(w, "Load\u2026", "Load Settings", path);
+            for (const auto& [key, text] : kEntered) EXPECT_EQ(Text(w, key), text) << key;
+            EXPECT_TRUE(Active(w, "bMigration"));
+            EXPECT_TRUE(Active(w, "bBlocksRandom"));
+            EXPECT_FALSE(Active(w, "bGraphics"));
+            EXPECT_TRUE(gWindowSeedSet);
+            EXPECT_EQ(gWindowSeed, 99u);
+            // Nothing committed yet.
+            EXPECT_EQ(gSetRoduzuz, 200);
+            EXPECT_FALSE(gMigrationSwitch);
+            gGTKAnswer = 0;
+            DialogSeen d = ClickRun(w);
+            EXPECT_FALSE(d.seen) << d.message;
+        },
+    });
+    EXPECT_EQ(ran, 2u);
+    EXPECT_EQ(gGTKAnswer, 1);
+    EXPECT_STREQ(gFile, "Trial");
+    EXPECT_EQ(gSetRoduzuz, 55);
+    EXPECT_EQ(gMutationRate, 0.25);
+    EXPECT_EQ(gEnergyCostSensing, 0.000031);
+    EXPECT_TRUE(gMigrationSwitch);
+    EXPECT_EQ(gNumberOfMigrants, 12);
+    EXPECT_EQ(gRandomBlocks, 1);
+    EXPECT_EQ(gSetBlocks, 33);
+    EXPECT_EQ(gFieldX, 3000);
+    EXPECT_EQ(gFieldY, 1000);
+    EXPECT_FALSE(gGraphics);
+    std::filesystem::remove_all(folder);
+    gWindowSeedSet = false;
+}
+
+// A bad file on Load: the error dialog names the file and the line; the fields
+// stay as they were.
+TEST_F(Settings, LoadingABadFileShowsWhereItIsWrong) {
+    const std::string folder = TempFolder();
+    struct Bad {
+        const char* content;
+        const char* message;  // after the path
+    } cases[] = {
+        {"nRoduzuz = 40\n\nnRodzuz = 30\n", ":3: unknown key \"nRodzuz\""},
+        {"# x\nnRoduzuz = 5\n", ":2: Bad number of vobbles given (10-500)."},
+        {"fSimEnd = 1\n", ":1: Invalid Output Step parameter (Simulation End must be a multiple of the Output Step)."},
+    };
+    std::vector<std::function<void(GtkWidget*)>> steps;
+    for (const Bad& c : cases) {
+        steps.push_back([&folder, c](GtkWidget* w) {
+            const std::string path = folder + "/bad.txt";
+            FILE* fp = std::fopen(path.c_str(), "w");
+            std::fputs(c.content, fp);
+            std::fclose(fp);
+            SetText(w, "nRoduzuz", "123");
+            DialogSeen d;
+            d.title = "Settings File";
+            guint id = g_timeout_add(5, ReadAndDismiss, &d);
+            ClickChooserButton(w, "Load\u2026", "Load Settings", path);
+            if (!d.seen && d.tries < 400) g_source_remove(id);
+            EXPECT_TRUE(d.seen) << c.content;
+            EXPECT_EQ(d.message, path + c.message);
+            EXPECT_EQ(Text(w, "nRoduzuz"), "123");
+        });
+    }
+    steps.push_back(ClickExit);
+    RunSettings(steps);
+    std::filesystem::remove_all(folder);
+}
+
 // ---- leaving ----
 
 TEST_F(Settings, ExitAndTheCloseBoxLeaveWithAnswerTwo) {
@@ -665,4 +828,13 @@ TEST_F(Settings, NumericEntriesKeepOnlyTheNumberTypedOrPasted) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunDisplayTests(argc, argv, "gui_settings"); }
+int main(int argc, char** argv) {
+    // The file chooser records the files it opened in the user's data folder:
+    // a folder of the test's own, which the machine's home may lack.
+    char data[] = "/tmp/gui_settings_data.XXXXXX";
+    const std::string dataHome = mkdtemp(data);
+    setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+    const int status = RunDisplayTests(argc, argv, "gui_settings");
+    std::filesystem::remove_all(dataHome);
+    return status;
+}

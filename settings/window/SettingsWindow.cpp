@@ -166,7 +166,7 @@ GtkWidget* AddButton(GtkWidget* table, const char* text, int column, int row) {
 
 }  // namespace
 
-bool OptionsScreen() {
+bool OptionsScreen(const std::vector<std::string>* texts) {
     gGTKAnswer = 0;
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window), "Roduzuz! Settings");
@@ -178,13 +178,18 @@ bool OptionsScreen() {
     gtk_container_add(GTK_CONTAINER(window), table);
 
     for (int section = 0; section < kSectionCount; section++) AddSection(window, table, section);
+    GtkWidget* load = AddButton(table, "Load\u2026", 4, 15);
+    GtkWidget* save = AddButton(table, "Save\u2026", 4, 16);
     GtkWidget* run = AddButton(table, "Run Simulation", 4, 17);
     GtkWidget* exit = AddButton(table, " Exit Program ", 4, 18);
 
     g_signal_connect(window, "delete-event", G_CALLBACK(exit_clicked), nullptr);
+    g_signal_connect(load, "clicked", G_CALLBACK(load_clicked), window);
+    g_signal_connect(save, "clicked", G_CALLBACK(save_clicked), window);
     g_signal_connect(run, "clicked", G_CALLBACK(run_clicked), window);
     g_signal_connect(exit, "clicked", G_CALLBACK(exit_clicked), nullptr);
 
+    if (texts != nullptr) FillSettingsWindow(window, *texts);
     gtk_widget_show_all(window);
     gtk_main();
     gtk_widget_destroy(window);

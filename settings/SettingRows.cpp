@@ -301,8 +301,7 @@ const SettingRow kSettingRows[] = {
     Whole("nOutputPrint", &gOutputPrint, "10",
           "output print interval (recorded in the information file)", "1, 5, 10, 50 or 100")
         .Rule(OutputPrintCommit, "Invalid Output Print parameter (Use 1, 5, 10, 50, or 100).")
-        // A whole number shown and filtered as a real without decimals.
-        .Window(kSectionGeneral, 1, 11, WindowInput::RealWhole, "Output Print Interval",
+        .Window(kSectionGeneral, 1, 11, WindowInput::Integer, "Output Print Interval",
                 "This parameter sets the output print interval if the graphics are turned off. It "
                 "has no bearing on the simulations - it only sets how frequently the model "
                 "indicates how far along the simulation(s) have run. Set to 1, 5, 10, 50, or 100.")
@@ -465,8 +464,7 @@ const SettingRow kSettingRows[] = {
                 "event time. Set to 1-99."),
     Whole("nCrossoverEvents", &gCrossoverEvents, "3", "crossovers per meiosis", "0-10")
         .Bounds(0, 10, "Invalid Crossover Events parameter (0-10).")
-        // A whole number shown and filtered as a real without decimals.
-        .Window(kSectionGeneral, 1, 10, WindowInput::RealWhole, "Crossover Events",
+        .Window(kSectionGeneral, 1, 10, WindowInput::Integer, "Crossover Events",
                 "This parameter sets the approximate number of crossover events per gamete "
                 "formed. Set to 0 (zero) for no crossover during meiosis. Limit entry to 0-10."),
     Whole("nBlocksNumber", &gSetBlocks, "25", "blocks placed at random (when bBlocksEven is off)",

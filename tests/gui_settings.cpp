@@ -1,6 +1,9 @@
 // The settings window, its error dialog and the entry filters, driven in
 // process under Xvfb: the widgets are found by their keys and labels, set and
 // clicked as a user would, and the run parameters are read back.
+#include <gdk/gdkkeysyms.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -451,6 +454,155 @@ TEST_F(Settings, ValidRunCommitsEveryParameterAndEndsTheWindow) {
     EXPECT_TRUE(gFileOut[0]);  // the one switch left as it was
 }
 
+// ---- moving through the window from the keyboard ----
+
+// The key of the settings table (or the button's label) of the widget that has
+// the focus.
+std::string FocusedName(GtkWidget* window) {
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
+    if (focus == nullptr) return "(none)";
+    for (int i = 0; i < kSettingRowCount; i++) {
+        const SettingRow& row = kSettingRows[i];
+        if (GetData(window, row.key) == focus) return row.key;
+        if (row.offKey != nullptr && GetData(window, row.offKey) == focus) return row.offKey;
+    }
+    if (GTK_IS_BUTTON(focus) && gtk_button_get_label(GTK_BUTTON(focus)))
+        return gtk_button_get_label(GTK_BUTTON(focus));
+    return "(other)";
+}
+
+// Presses Tab (through the X server) until the focus is back on the first
+// input; the names visited in order.
+std::vector<std::string> TabRound(GtkWidget* window) {
+    GtkWidget* first = GetData(window, "bGraphics");
+    gtk_widget_grab_focus(first);
+    Pump();
+    std::vector<std::string> visited = {FocusedName(window)};
+    for (int i = 0; i < 80; i++) {
+        GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
+        EXPECT_TRUE(gtk_test_widget_send_key(focus, GDK_Tab, static_cast<GdkModifierType>(0)));
+        Pump();
+        if (gtk_window_get_focus(GTK_WINDOW(window)) == first) break;
+        visited.push_back(FocusedName(window));
+    }
+    return visited;
+}
+
+const std::vector<std::string> kLeftColumn = {
+    "bGraphics", "sFilename", "nRoduzuz", "fSimEnd", "fMutationRate", "nReplicates",
+    "nOutputStep", "fSupplyRate", "nFitnessCutoff", "fMaxLifespan", "nCrossoverEvents",
+    "nOutputPrint", "bBlocksSwitch", "bBlocksEven", "nBlocksNumber", "fEnergyBasal",
+    "fEnergySensing", "fEnergyMovement"};
+
+// Tab goes down each section and then on to the next; the fields a switch
+// turns off are skipped while it is off.
+TEST_F(Settings, TabGoesDownEachSectionThenToTheNext) {
+    RunSettings({[](GtkWidget* w) {
+        std::vector<std::string> expected = kLeftColumn;
+        const std::vector<std::string> rest = {
+            "nLNGSmall", "nLNGMedium", "nLNGLarge", "nSHTSmall", "nSHTMedium", "nSHTLarge",
+            "nSTRSmall", "nSTRMedium", "nSTRLarge", "bMigration", "bMateRed", "bMateGreen",
+            "bMateBlue", "bBottleneck", "bInfoFile", "bTrialPopData", "bTrialPopDataCV",
+            "bIndividualData", "nWidth", "nLength", "Load\u2026", "Save\u2026",
+            "Run Simulation", " Exit Program "};
+        expected.insert(expected.end(), rest.begin(), rest.end());
+        EXPECT_EQ(TabRound(w), expected);
+
+        // With both switches on, their fields follow them; Random placement
+        // takes the focus for the placement row when it is the active one.
+        SetActive(w, "bMigration", true);
+        SetActive(w, "bBottleneck", true);
+        SetActive(w, "bBlocksRandom", true);
+        std::vector<std::string> visited = TabRound(w);
+        auto after = [&](const char* key) {
+            auto at = std::find(visited.begin(), visited.end(), key);
+            return at == visited.end() || at + 1 == visited.end() ? std::string() : *(at + 1);
+        };
+        EXPECT_EQ(after("bMigration"), "nMigrantNumber");
+        EXPECT_EQ(after("nMigrantNumber"), "fMigrantTime");
+        EXPECT_EQ(after("fMigrantTime"), "bMateRed");
+        EXPECT_EQ(after("bBottleneck"), "fBottleneckTime");
+        EXPECT_EQ(after("fBottleneckPercent"), "bInfoFile");
+        EXPECT_EQ(after("bBlocksSwitch"), "bBlocksRandom");
+        EXPECT_EQ(visited.size(), expected.size() + 4);
+        ClickExit(w);
+    }});
+}
+
+bool Sensitive(GtkWidget* window, const char* key) {
+    return gtk_widget_is_sensitive(GetData(window, key));
+}
+
+// The label of an input: the label widget in the cell before it (or above it).
+bool LabelSensitive(GtkWidget* window, const char* text) {
+    for (GtkWidget* l : FindAll(gtk_bin_get_child(GTK_BIN(window)), GTK_TYPE_LABEL))
+        if (std::string(gtk_label_get_text(GTK_LABEL(l))) == text) return gtk_widget_is_sensitive(l);
+    ADD_FAILURE() << "no label " << text;
+    return false;
+}
+
+// The fields that a switch turns off are greyed out while it is off, with
+// their labels; the number of blocks never is (it is checked whatever the
+// switches say).
+TEST_F(Settings, FieldsGreyOutWhileTheirSwitchIsOff) {
+    RunSettings({[](GtkWidget* w) {
+        struct Dependent {
+            const char* control;
+            const char* key;
+            const char* label;
+        } dependents[] = {
+            {"bMigration", "nMigrantNumber", "Number of Migrants"},
+            {"bMigration", "fMigrantTime", "Migrant Time"},
+            {"bBottleneck", "fBottleneckTime", "Bottleneck Time"},
+            {"bBottleneck", "fBottleneckPercent", "Bottleneck Percent"},
+        };
+        for (bool on : {false, true, false}) {
+            for (const Dependent& d : dependents) {
+                // A real click of the switch, as the user gives it.
+                if (Active(w, d.control) != on) gtk_button_clicked(GTK_BUTTON(GetData(w, d.control)));
+                Pump();
+                EXPECT_EQ(Sensitive(w, d.key), on) << d.key;
+                EXPECT_EQ(LabelSensitive(w, d.label), on) << d.label;
+            }
+        }
+        for (const char* blocks : {"bBlocksSwitch", "bBlocksEven"}) {
+            SetActive(w, blocks, false);
+            Pump();
+            EXPECT_TRUE(Sensitive(w, "nBlocksNumber"));
+        }
+        ClickExit(w);
+    }});
+}
+
+// Enter in a field runs the simulation: a bad entry shows its message and the
+// window stays; a good one ends the window with the settings committed.
+TEST_F(Settings, EnterInAFieldRuns) {
+    size_t ran = RunSettings({
+        [](GtkWidget* w) {
+            SetText(w, "nRoduzuz", "5");
+            DialogSeen d;
+            guint id = g_timeout_add(5, ReadAndDismiss, &d);
+            GtkWidget* entry = GetData(w, "nRoduzuz");
+            gtk_widget_grab_focus(entry);
+            EXPECT_TRUE(gtk_test_widget_send_key(entry, GDK_Return, static_cast<GdkModifierType>(0)));
+            Pump();
+            if (!d.seen && d.tries < 400) g_source_remove(id);
+            EXPECT_TRUE(d.seen);
+            EXPECT_EQ(d.message, "Bad number of vobbles given (10-500).");
+        },
+        [](GtkWidget* w) {
+            SetText(w, "nRoduzuz", "50");
+            GtkWidget* entry = GetData(w, "fEnergyMovement");
+            gtk_widget_grab_focus(entry);
+            EXPECT_TRUE(gtk_test_widget_send_key(entry, GDK_KP_Enter, static_cast<GdkModifierType>(0)));
+            Pump();
+        },
+    });
+    EXPECT_EQ(ran, 2u);
+    EXPECT_EQ(gGTKAnswer, 1);
+    EXPECT_EQ(gSetRoduzuz, 50);
+}
+
 // ---- settings files: Load... and Save... ----
 
 // Answers the file chooser titled title with path once it shows (accept), or
@@ -795,6 +947,8 @@ struct Filtered {
     bool typed;       // typed key by key, else pasted at once
     const char* input;
     const char* kept;
+    const char* start = "";  // the text before, with the cursor at `at`
+    int at = 0;
 };
 
 const Filtered kFiltered[] = {
@@ -806,21 +960,29 @@ const Filtered kFiltered[] = {
     {"fMutationRate", true, "-", ""},    {"fMutationRate", true, "1e", "1"},
     {"fMutationRate", true, "1e5", "15"}, {"fMutationRate", false, "1e3", "1e3"},
     {"fMutationRate", false, "-0.5x", "-0.5"}, {"fMutationRate", true, "2.5.1", "2.51"},
-    {"nCrossoverEvents", true, "4b", "4"},     {"nCrossoverEvents", true, "4.5", "4.5"},
+    {"nCrossoverEvents", true, "4b", "4"},
+    // A character that does not fit is refused where it is typed; the rest stays.
+    {"nRoduzuz", true, "a", "12", "12", 0},   {"nRoduzuz", true, "x5", "152", "12", 1},
+    {"fSimEnd", true, "x", "100", "100", 3},  {"fMutationRate", true, "-", "-0.5", "0.5", 0},
+    {"fMutationRate", true, "e", "0.5", "0.5", 1},
+    // An integer entry refuses a decimal point.
+    {"nCrossoverEvents", true, "2.5", "25"},  {"nOutputPrint", true, ".0", "10", "1", 1},
+    {"nFitnessCutoff", false, "2.5", "2"},
 };
 
 TEST_F(Settings, NumericEntriesKeepOnlyTheNumberTypedOrPasted) {
     RunSettings({[](GtkWidget* w) {
         for (const Filtered& f : kFiltered) {
             GtkWidget* entry = GetData(w, f.key);
-            gtk_entry_set_text(GTK_ENTRY(entry), "");
+            gtk_entry_set_text(GTK_ENTRY(entry), f.start);
             gtk_widget_grab_focus(entry);
+            gtk_editable_set_position(GTK_EDITABLE(entry), f.at);
             if (f.typed)
                 Type(entry, f.input);
             else
                 Paste(entry, f.input);
-            EXPECT_EQ(Text(w, f.key), f.kept)
-                << (f.typed ? "typed " : "pasted ") << f.input << " into " << f.key;
+            EXPECT_EQ(Text(w, f.key), f.kept) << (f.typed ? "typed " : "pasted ") << f.input
+                                              << " into " << f.key << " holding " << f.start;
         }
         ClickExit(w);
     }});

@@ -44,8 +44,12 @@ GtkWidget* CreateTextEntry(const char* text) {
     return entry;
 }
 
-GtkWidget* FilteredEntry(const char* text, void (*filter)(GtkWidget*, gpointer)) {
+using InsertFilter = void (*)(GtkEditable*, const gchar*, gint, gint*, gpointer);
+
+GtkWidget* FilteredEntry(const char* text, void (*filter)(GtkWidget*, gpointer),
+                         InsertFilter insertFilter) {
     GtkWidget* entry = CreateTextEntry(text);
+    g_signal_connect(entry, "insert-text", G_CALLBACK(insertFilter), nullptr);
     g_signal_connect(entry, "changed", G_CALLBACK(filter), nullptr);
     return entry;
 }
@@ -53,19 +57,19 @@ GtkWidget* FilteredEntry(const char* text, void (*filter)(GtkWidget*, gpointer))
 GtkWidget* CreateIntegerEntry(int value) {
     char text[32];
     std::snprintf(text, sizeof text, "%d", value);
-    return FilteredEntry(text, integer_entry_changed);
+    return FilteredEntry(text, integer_entry_changed, integer_entry_insert);
 }
 
 GtkWidget* CreateRealEntry1(double value) {
     char text[512];
     std::snprintf(text, sizeof text, "%.6lf", value);
-    return FilteredEntry(text, real_entry_changed);
+    return FilteredEntry(text, real_entry_changed, real_entry_insert);
 }
 
 GtkWidget* CreateRealEntry2(double value) {
     char text[512];
     std::snprintf(text, sizeof text, "%.0lf", value);
-    return FilteredEntry(text, real_entry_changed);
+    return FilteredEntry(text, real_entry_changed, real_entry_insert);
 }
 
 GtkWidget* PlainLabel(const char* text) {
@@ -109,6 +113,25 @@ GtkWidget* RadioPair(GtkWidget* window, const SettingRow& row) {
     return box;
 }
 
+std::string LabelKey(const SettingRow& row) { return std::string("label ") + row.key; }
+
+// A field label, kept on the window so that it greys out with its input.
+void AddLabel(GtkWidget* window, GtkWidget* table, GtkWidget* label, const SettingRow& row,
+              int column, int top) {
+    Place(table, label, column, top);
+    g_object_set_data(G_OBJECT(window), LabelKey(row).c_str(), label);
+}
+
+// Enter in any entry runs the simulation, as Run Simulation does.
+void entry_activated(GtkWidget*, gpointer window) { run_clicked(nullptr, window); }
+
+GtkWidget* AddEntry(GtkWidget* window, const SettingRow& row) {
+    GtkWidget* entry = EntryFor(row);
+    Register(window, entry, row.key, row.tooltip);
+    g_signal_connect(entry, "activate", G_CALLBACK(entry_activated), window);
+    return entry;
+}
+
 // One row of the table: its label and its input in their cells. Returns the
 // widget that takes the focus for the row.
 GtkWidget* AddRow(GtkWidget* window, GtkWidget* table, const SettingRow& row) {
@@ -120,22 +143,59 @@ GtkWidget* AddRow(GtkWidget* window, GtkWidget* table, const SettingRow& row) {
             Register(window, input, row.key, row.tooltip);
             break;
         case WindowInput::Radio:
-            Place(table, CreateLabel(row.label), row.column - 1, row.row);
+            AddLabel(window, table, CreateLabel(row.label), row, row.column - 1, row.row);
             input = RadioPair(window, row);
             break;
         case WindowInput::LabelAbove:
-            Place(table, PlainLabel(row.label), row.column, row.row - 1);
-            input = EntryFor(row);
-            Register(window, input, row.key, row.tooltip);
+            AddLabel(window, table, PlainLabel(row.label), row, row.column, row.row - 1);
+            input = AddEntry(window, row);
             break;
         default:
-            Place(table, CreateLabel(row.label), row.column - 1, row.row);
-            input = EntryFor(row);
-            Register(window, input, row.key, row.tooltip);
+            AddLabel(window, table, CreateLabel(row.label), row, row.column - 1, row.row);
+            input = AddEntry(window, row);
             break;
     }
     Place(table, input, row.column, row.row);
     return input;
+}
+
+// ---- fields that a switch turns off ----
+
+// The switch row whose parameter decides whether row is checked, or nullptr.
+const SettingRow* SwitchOf(const SettingRow& row) {
+    if (row.onlyWhen == nullptr) return nullptr;
+    for (int i = 0; i < kSettingRowCount; i++)
+        if (kSettingRows[i].toggle == row.onlyWhen) return &kSettingRows[i];
+    return nullptr;
+}
+
+// The fields that are not checked while their switch is off are greyed out
+// meanwhile, label and input.
+void switch_toggled(GtkWidget*, gpointer window) {
+    for (int i = 0; i < kSettingRowCount; i++) {
+        const SettingRow* control = SwitchOf(kSettingRows[i]);
+        if (control == nullptr) continue;
+        const bool on =
+            gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(GetData(GTK_WIDGET(window), control->key)));
+        gtk_widget_set_sensitive(GetData(GTK_WIDGET(window), kSettingRows[i].key), on);
+        gpointer label = g_object_get_data(G_OBJECT(window), LabelKey(kSettingRows[i]).c_str());
+        if (label != nullptr) gtk_widget_set_sensitive(GTK_WIDGET(label), on);
+    }
+}
+
+void FollowSwitches(GtkWidget* window) {
+    for (int i = 0; i < kSettingRowCount; i++) {
+        const SettingRow* control = SwitchOf(kSettingRows[i]);
+        if (control == nullptr) continue;
+        // Connected once per switch: the first row that depends on it.
+        const SettingRow* first = nullptr;
+        for (int j = 0; j < kSettingRowCount && first == nullptr; j++)
+            if (SwitchOf(kSettingRows[j]) == control) first = &kSettingRows[j];
+        if (first == &kSettingRows[i])
+            g_signal_connect(GetData(window, control->key), "toggled", G_CALLBACK(switch_toggled),
+                             window);
+    }
+    switch_toggled(nullptr, window);
 }
 
 // The rows of one section, top to bottom, then left to right.
@@ -149,14 +209,30 @@ std::vector<const SettingRow*> RowsOf(int section) {
     return rows;
 }
 
-void AddSection(GtkWidget* window, GtkWidget* table, int section) {
+// Builds a section; returns its inputs in the order Tab visits them: down each
+// column of the section, then the next column.
+std::vector<GtkWidget*> AddSection(GtkWidget* window, GtkWidget* table, int section) {
     const SectionLayout& s = kSettingsSections[section];
     // The frame over the whole block of cells, then the heading.
     table_add(s.column, s.row, table, gtk_frame_new(nullptr), s.columnEnd - s.column,
               s.rowEnd - s.row, 0, 0);
     Place(table, CreateLabel2(s.heading), s.column, s.row);
-    for (const SettingRow* row : RowsOf(section)) AddRow(window, table, *row);
+    std::vector<std::pair<std::pair<int, int>, GtkWidget*>> inputs;
+    for (const SettingRow* row : RowsOf(section))
+        inputs.push_back({{row->column, row->row}, AddRow(window, table, *row)});
+    std::stable_sort(inputs.begin(), inputs.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<GtkWidget*> order;
+    for (const auto& input : inputs) order.push_back(input.second);
+    return order;
 }
+
+// Tab goes down each section, then on to the next: the sections of the left
+// column, of the middle one, of the right one, then the buttons.
+const int kTabOrder[kSectionCount] = {
+    kSectionGeneral,    kSectionBlocks,     kSectionEnergyCosts, kSectionResources,
+    kSectionMigration,  kSectionMateChoice, kSectionBottleneck,  kSectionOutputFiles,
+    kSectionFieldSize};
 
 GtkWidget* AddButton(GtkWidget* table, const char* text, int column, int row) {
     GtkWidget* button = gtk_button_new_with_label(text);
@@ -177,11 +253,20 @@ bool OptionsScreen(const std::vector<std::string>* texts) {
     GtkWidget* table = gtk_table_new(25, 26, FALSE);
     gtk_container_add(GTK_CONTAINER(window), table);
 
-    for (int section = 0; section < kSectionCount; section++) AddSection(window, table, section);
+    std::vector<GtkWidget*> sectionInputs[kSectionCount];
+    for (int section = 0; section < kSectionCount; section++)
+        sectionInputs[section] = AddSection(window, table, section);
     GtkWidget* load = AddButton(table, "Load\u2026", 4, 15);
     GtkWidget* save = AddButton(table, "Save\u2026", 4, 16);
     GtkWidget* run = AddButton(table, "Run Simulation", 4, 17);
     GtkWidget* exit = AddButton(table, " Exit Program ", 4, 18);
+
+    GList* chain = nullptr;
+    for (int section : kTabOrder)
+        for (GtkWidget* input : sectionInputs[section]) chain = g_list_append(chain, input);
+    for (GtkWidget* button : {load, save, run, exit}) chain = g_list_append(chain, button);
+    gtk_container_set_focus_chain(GTK_CONTAINER(table), chain);
+    g_list_free(chain);
 
     g_signal_connect(window, "delete-event", G_CALLBACK(exit_clicked), nullptr);
     g_signal_connect(load, "clicked", G_CALLBACK(load_clicked), window);
@@ -190,6 +275,7 @@ bool OptionsScreen(const std::vector<std::string>* texts) {
     g_signal_connect(exit, "clicked", G_CALLBACK(exit_clicked), nullptr);
 
     if (texts != nullptr) FillSettingsWindow(window, *texts);
+    FollowSwitches(window);
     gtk_widget_show_all(window);
     gtk_main();
     gtk_widget_destroy(window);

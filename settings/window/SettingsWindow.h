@@ -38,6 +38,13 @@ void ok_click(GtkWidget* button, gpointer data);
 // beginning that reads as a number.
 void integer_entry_changed(GtkWidget* entry, gpointer data);
 void real_entry_changed(GtkWidget* entry, gpointer data);
+// "insert-text" filters: what is typed or pasted goes in only as far as the
+// whole text still reads as a number; a character that does not fit is
+// refused on its own.
+void integer_entry_insert(GtkEditable* editable, const gchar* text, gint length, gint* position,
+                          gpointer data);
+void real_entry_insert(GtkEditable* editable, const gchar* text, gint length, gint* position,
+                       gpointer data);
 
 // ---- settings files in the window ----
 

@@ -67,17 +67,17 @@ void OutputSettingsFile() {
 
 void SetFiles() {
     ResetFileFailures();
-    if (gFileOut[2]) {
+    if (gFileOut[kInfoFile]) {
         OutputInfoStart();
         OutputSettingsFile();
     }
-    if (gFileOut[0] || gFileOut[1]) ClearPopulationTables();
-    if (gFileOut[3]) OpenIndividualFiles();
+    if (gFileOut[kPopulationFile] || gFileOut[kVariationFile]) ClearPopulationTables();
+    if (gFileOut[kIndividualFiles]) OpenIndividualFiles();
 }
 
 void CloseFiles() {
-    if (gFileOut[2]) OutputInfoEnd();
-    if (gFileOut[0] || gFileOut[1]) ParseData();
+    if (gFileOut[kInfoFile]) OutputInfoEnd();
+    if (gFileOut[kPopulationFile] || gFileOut[kVariationFile]) ParseData();
     CloseIndividualFiles();
     delete[] gWorld;
     gWorld = nullptr;

@@ -2,19 +2,21 @@
 // with the 3-D view or the headless window, and the closing of the files.
 #include <gtk/gtk.h>
 
+#include <cctype>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <vector>
 
 #include "model/Globals.h"
 #include "output/DataFiles.h"
 #include "output/ReadData.h"
+#include "output/RunLock.h"
 #include "platform/Random.h"
 #include "run/NoGraphics.h"
 #include "run/Schedule.h"
+#include "run/StartUp.h"
 #include "settings/SettingsFile.h"
 #include "settings/window/SettingsWindow.h"
 #include "view/Graphics.h"
@@ -86,9 +88,17 @@ bool ReadStartSettings(const std::string& path, std::vector<std::string>* texts)
     return true;
 }
 
+void RefuseRun(const std::string& refusal) {
+    std::fprintf(stderr, "Roduzuz: %s\n", refusal.c_str());
+    std::string sentence = refusal + ".";
+    sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
+    ErrorDialog(sentence.c_str(), "Cannot Run", true);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    OpenClosedStandardStreams();
     std::strcpy(gEndChar, "\n");
     std::strcpy(gTexFilePath, "Textures\\");
     std::strcpy(gFilePath, "");
@@ -118,12 +128,20 @@ int main(int argc, char** argv) {
     std::vector<std::string> texts;
     if (!args.settingsFile.empty() && !ReadStartSettings(args.settingsFile, &texts))
         return kUsageStatus;
-    OptionsScreen(texts.empty() ? nullptr : &texts);
-    if (gGTKAnswer != 1) return 0;
+    // A refused file set (another run on the same base here) is told in the
+    // error dialog; the settings window then comes back, showing what was
+    // committed, for another name.
+    for (const std::vector<std::string>* shown = texts.empty() ? nullptr : &texts;; shown = nullptr) {
+        OptionsScreen(shown);
+        if (gGTKAnswer != 1) return 0;
+        std::string refusal;
+        if (ClaimFileSet(&refusal)) break;
+        RefuseRun(refusal);
+    }
 
     // Seeded as the run starts, so that the seed recorded with the run's
     // settings is the state its first draw comes from.
-    const uint32_t seed = gWindowSeedSet ? gWindowSeed : static_cast<uint32_t>(time(nullptr));
+    const uint32_t seed = gWindowSeedSet ? gWindowSeed : ClockSeed();
     SRand(seed);
     std::fprintf(stderr, "roduzuz: seed %u\n", seed);
 

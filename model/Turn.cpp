@@ -10,7 +10,7 @@
 
 #include "model/Globals.h"
 #include "model/PassIndex.h"
-#include "output/DataFiles.h"
+#include "output/IndividualRecord.h"
 #include "platform/Random.h"
 
 namespace {

@@ -55,3 +55,17 @@ add_executable(seam_schedule tests/seam_schedule.cpp run/Schedule.cpp
 target_include_directories(seam_schedule PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(seam_schedule PRIVATE GTest::gtest GTest::gtest_main)
 gtest_discover_tests(seam_schedule DISCOVERY_MODE PRE_TEST)
+
+# Scripts that drive the command-line tools; they need no display.
+file(GLOB CLI_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/cli_*.sh)
+foreach(script ${CLI_TESTS})
+  get_filename_component(name ${script} NAME_WE)
+  add_test(NAME ${name} COMMAND bash ${script} ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600 LABELS cli)
+endforeach()
+
+# The sweep's plan and tables, on its library.
+add_executable(sweep_units tests/sweep_units.cpp)
+target_link_libraries(sweep_units PRIVATE roduzuz_sweep GTest::gtest GTest::gtest_main)
+gtest_discover_tests(sweep_units DISCOVERY_MODE PRE_TEST
+  WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})

@@ -91,9 +91,9 @@ wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Roduzuz! Settings$
 [ -n "$wid" ] || { kill "$pid"; fail "no settings window"; }
 timeout 5 xdotool windowfocus --sync "$wid" 2>/dev/null
 sleep 0.3
-# Focus starts on "Graphics Enabled" (checked); Shift+Tab wraps past Exit
-# Program and row 18's two entries to Run Simulation.
-timeout 10 xdotool key --delay 30 shift+Tab shift+Tab shift+Tab shift+Tab space 2>/dev/null
+# Focus starts on "Graphics Enabled" (checked); Shift+Tab wraps to Exit
+# Program, then Run Simulation (the order e2e_program.sh walks too).
+timeout 10 xdotool key --delay 30 shift+Tab shift+Tab space 2>/dev/null
 # The ground tiles are drawn with the grass image: green pixels over the lower
 # half of the screen. Without the image they come out white.
 grass_share() {
@@ -108,11 +108,14 @@ for _ in $(seq 30); do
     awk "BEGIN { exit !($grass > 0.4) }" && break
 done
 if [ -n "${SHOTS:-}" ]; then mkdir -p "$SHOTS" && cp "$WORK/view.png" "$SHOTS/install_view.png"; fi
+if ! awk "BEGIN { exit !($grass > 0.4) }"; then
+    kill "$pid"
+    fail "no grass texture on screen (green share $grass; SHOTS=DIR keeps the screenshot)"
+fi
 timeout 5 xdotool keydown Escape 2>/dev/null; sleep 0.3; timeout 5 xdotool keyup Escape 2>/dev/null
 for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "the window program did not end on Escape"; }
 wait "$pid" && status=0 || status=$?
 [ "$status" -eq 0 ] || fail "window program: exit status $status: $(cat "$WORK/window.err")"
 grep -qx "Graphics: On" "Sim1 Info.txt" || fail "the run was not shown in the 3-D view"
-awk "BEGIN { exit !($grass > 0.4) }" || fail "no grass texture on screen (green share $grass)"
 echo "e2e_install: ok (green share $grass)"

@@ -35,16 +35,8 @@ wait_for() {  # wait_for FILE TEXT SECONDS
     return 1
 }
 
-# Holds a toggle key across exactly one change of the wall-clock second: the
-# view reads toggle keys only in the first frame of each second.
-toggle() {
-    while :; do
-        frac=$(date +%N)
-        [ "${frac:0:1}" -ge 1 ] && [ "${frac:0:1}" -le 3 ] && break
-        sleep 0.05
-    done
-    xdotool keydown "$1"; sleep 1.0; xdotool keyup "$1"
-}
+# A mode key acts in the first frame after its press: a short tap.
+toggle() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; sleep 0.2; }
 
 press() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
 
@@ -88,8 +80,13 @@ start=$(date +%s)
 "$DRIVER" --drive stop=1 step=1 > end.out 2> end.err &
 PID=$!
 wait_for end.out "view starting" 20 || fail "the view did not start"
-sleep 3
-shot view_complete
+# 100 frames on a busy machine may take a while: wait for the banner.
+for _ in $(seq 1 60); do
+    sleep 0.5
+    shot view_complete
+    share=$(white_share "$WORK/view_complete.png" 1100x60+160+470)
+    awk "BEGIN { exit !($share > 0.02) }" && break
+done
 ! grep -q "Stop Date and Time" "Sim1 Info.txt" || fail "files closed before the banner was done"
 wait "$PID" && status=0 || status=$?
 elapsed=$(( $(date +%s) - start ))

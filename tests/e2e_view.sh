@@ -46,6 +46,11 @@ PID=$!
 wait_for keys.out "view starting" 20 || fail "the view did not start"
 sleep 1.5
 shot view_field
+# Without a window manager the full-screen window covers the corner too.
+for at in 0,0 0,500 700,0; do
+    [ "$(pixel "$WORK/view_field.png" $at)" != "srgb(0,0,0)" ] \
+        || fail "black edge at $at: the window does not sit at the corner"
+done
 toggle i          # information view: target mode on, Roduzuz as target
 toggle a          # allele panel
 sleep 0.3

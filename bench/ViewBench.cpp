@@ -39,28 +39,40 @@ void CountedViewFrames() {
     }
 }
 
-// The fastest of `repeat` runs; false when the settings are refused or a
-// repeated run wrote other files than the first.
-bool BestOf(int repeat, const std::string& dir, const std::vector<std::string>& settings,
-            void (*drive)(), seeded::RunFigures* best, long* frames, std::string* why) {
-    for (int k = 0; k < repeat; k++) {
-        const std::string runDir = k == 0 ? dir : dir + "-again";
-        std::filesystem::remove_all(runDir);
-        seeded::RunFigures figures = seeded::Run(runDir, kSeed, settings, false, drive);
-        if (!figures.settingsOk) {
-            *why = figures.message;
-            return false;
-        }
-        if (k == 0 || figures.seconds < best->seconds) {
-            *best = figures;
-            *frames = sFrames;
-        }
-        if (k > 0 && !seeded::SameFiles(dir, runDir, why)) return false;
+struct Best {
+    std::string dir;
+    int speed = 0;  // 0: the batch schedule
+    seeded::RunFigures figures;
+    long frames = 0;
+    bool same = true;  // every run wrote the batch run's files
+    std::string why;
+};
+
+// One more run of b; keeps the fastest, and compares its files with the first
+// batch run's.
+bool RunAgain(Best* b, int k, const std::string& batchDir, const std::vector<std::string>& settings) {
+    const std::string dir = b->dir + "-" + std::to_string(k);
+    std::filesystem::remove_all(dir);
+    gStepsPerFrame = b->speed;
+    seeded::RunFigures figures =
+        seeded::Run(dir, kSeed, settings, false, b->speed ? CountedViewFrames : nullptr);
+    gStepsPerFrame = 1;
+    if (!figures.settingsOk) {
+        std::fprintf(stderr, "settings refused: %s\n", figures.message);
+        return false;
+    }
+    if (k == 0 || figures.seconds < b->figures.seconds) {
+        b->figures = figures;
+        b->frames = sFrames;
+    }
+    std::string why;
+    if (dir != batchDir && b->same && !seeded::SameFiles(batchDir, dir, &why)) {
+        b->same = false;
+        b->why = why;
     }
     return true;
 }
 
-// Opens the view's full-screen window and waits until it covers the screen.
 // The frames are driven by the runs here, not by the window's callbacks.
 void NoFrame() {}
 
@@ -98,34 +110,39 @@ int main(int argc, char** argv) {
         }
     }
     OpenWindow();
-    std::string why;
-    seeded::RunFigures batch;
-    long frames = 0;
-    if (!BestOf(repeat, out + "/batch", settings, nullptr, &batch, &frames, &why)) {
-        std::fprintf(stderr, "batch: %s\n", why.c_str());
-        return 1;
+    // Batch and view runs take turns, so that other work on the machine
+    // weighs on both alike; the fastest of each counts.
+    std::vector<Best> runs(1 + speeds.size());
+    runs[0].dir = out + "/batch";
+    for (size_t i = 0; i < speeds.size(); i++) {
+        runs[i + 1].dir = out + "/view-" + std::to_string(speeds[i]);
+        runs[i + 1].speed = speeds[i];
     }
+    const std::string batchDir = runs[0].dir + "-0";
+    for (int k = 0; k < repeat; k++)
+        for (Best& b : runs)
+            if (!RunAgain(&b, k, batchDir, settings)) return 1;
+
+    const seeded::RunFigures& batch = runs[0].figures;
     const double batchRate = batch.steps / batch.seconds;
     std::printf("seed %u, %ld steps, best of %d; window %dx%d\n", kSeed, batch.steps, repeat,
                 glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
     std::printf("%-22s %8s %10s %8s %8s  %s\n", "run", "seconds", "steps/s", "share", "fps",
                 "files identical");
-    std::printf("%-22s %8.2f %10.0f %8s %8s  %s\n", "batch schedule", batch.seconds, batchRate,
-                "1.00", "-", "-");
     bool allSame = true;
-    for (int speed : speeds) {
-        gStepsPerFrame = speed;
-        seeded::RunFigures view;
-        const std::string dir = out + "/view-" + std::to_string(speed);
-        bool ok = BestOf(repeat, dir, settings, CountedViewFrames, &view, &frames, &why);
-        bool same = ok && seeded::SameFiles(out + "/batch", dir, &why);
-        allSame = allSame && same;
+    for (const Best& b : runs) {
+        allSame = allSame && b.same;
         // The view counts no steps of its own: it took the batch run's.
-        const double rate = batch.steps / view.seconds;
+        const double rate = batch.steps / b.figures.seconds;
         char label[32];
-        std::snprintf(label, sizeof label, "view, %d steps/frame", speed);
-        std::printf("%-22s %8.2f %10.0f %8.2f %8.1f  %s\n", label, view.seconds, rate,
-                    rate / batchRate, frames / view.seconds, same ? "yes" : ("no: " + why).c_str());
+        if (b.speed)
+            std::snprintf(label, sizeof label, "view, %d steps/frame", b.speed);
+        else
+            std::snprintf(label, sizeof label, "batch schedule");
+        char fps[16] = "-";
+        if (b.speed) std::snprintf(fps, sizeof fps, "%.1f", b.frames / b.figures.seconds);
+        std::printf("%-22s %8.2f %10.0f %8.2f %8s  %s\n", label, b.figures.seconds, rate,
+                    rate / batchRate, fps, b.same ? "yes" : ("no: " + b.why).c_str());
     }
     std::fflush(stdout);
     return allSame ? 0 : 1;

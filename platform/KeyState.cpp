@@ -6,7 +6,7 @@
 
 namespace {
 bool gKeyDown[256];
-bool gKeyPressed[256];   // pressed since the last KeyStateTakePress
+int gKeyPresses[256];   // presses not yet taken by KeyStateTakePress
 double gKeyDownSince[256];
 double gKeyUpSince[256];
 // The X server's auto-repeat of a held key, which starts after the key has
@@ -34,7 +34,7 @@ void KeyStatePress(int virtualKey) {
     double now = Now();
     double up = gKeyUpSince[virtualKey], since = gKeyDownSince[virtualKey];
     if (since > 0 && up - since >= kRepeatDelay && now - up < kRepeatGap) return;
-    gKeyPressed[virtualKey] = true;
+    gKeyPresses[virtualKey] += 1;
     gKeyDownSince[virtualKey] = now;
 }
 
@@ -46,13 +46,13 @@ void KeyStateRelease(int virtualKey) {
 
 void KeyStateReset() {
     for (bool& down : gKeyDown) down = false;
-    for (bool& pressed : gKeyPressed) pressed = false;
+    for (int& presses : gKeyPresses) presses = 0;
     for (double& since : gKeyDownSince) since = 0;
 }
 
 bool KeyStateTakePress(int virtualKey) {
-    if (!Valid(virtualKey) || !gKeyPressed[virtualKey]) return false;
-    gKeyPressed[virtualKey] = false;
+    if (!Valid(virtualKey) || gKeyPresses[virtualKey] == 0) return false;
+    gKeyPresses[virtualKey] -= 1;
     return true;
 }
 

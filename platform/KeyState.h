@@ -23,8 +23,9 @@ void KeyStateRelease(int virtualKey);
 // Forgets every key, e.g. when our window loses the focus.
 void KeyStateReset();
 
-// True once for every press (a change from up to down) since the last call for
-// the key, so a tap shorter than the time between two polls is still seen.
+// True once for every press (a change from up to down) not yet taken, so a tap
+// shorter than the time between two polls is still seen, and two taps between
+// two polls are taken by two calls.
 bool KeyStateTakePress(int virtualKey);
 // Seconds since the key went down; 0 while it is up.
 double KeyStateHeldSeconds(int virtualKey);

@@ -101,6 +101,13 @@ TEST(KeyState, EveryPressIsKeptUntilTaken) {
     EXPECT_EQ(GetKeyState('O'), 0);
     EXPECT_TRUE(KeyStateTakePress('O'));
     EXPECT_FALSE(KeyStateTakePress('O')) << "one press is taken once";
+    for (int tap = 0; tap < 2; tap++) {
+        KeyStatePress('O');
+        KeyStateRelease('O');
+    }
+    EXPECT_TRUE(KeyStateTakePress('O'));
+    EXPECT_TRUE(KeyStateTakePress('O')) << "two taps between two polls";
+    EXPECT_FALSE(KeyStateTakePress('O'));
 
     // Auto-repeated presses of a held key are not new presses.
     KeyStatePress('O');

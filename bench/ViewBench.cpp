@@ -2,8 +2,9 @@
 // same seeded run (default settings unless KEY=VALUE settings are given) is
 // made by the batch schedule and then by the view's frames at each speed asked
 // for, in a full-screen window; prints the steps per second of each, the
-// view's share of the batch figure, its frames per second, and whether the
-// files of every run are the same.
+// view's share of the batch figure, its frames per second, the same by
+// processor time of the process (which a busy machine disturbs less than the
+// wall time), and whether the files of every run are the same.
 //
 //   roduzuz-view-bench [--out DIR] [--repeat N] [--speeds 100,50] [KEY=VALUE ...]
 //
@@ -11,6 +12,7 @@
 #include <GL/freeglut.h>
 
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -39,10 +41,18 @@ void CountedViewFrames() {
     }
 }
 
+// Processor seconds of the whole process (the GL driver's threads included).
+double ProcessSeconds() {
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec * 1e-9;
+}
+
 struct Best {
     std::string dir;
     int speed = 0;  // 0: the batch schedule
     seeded::RunFigures figures;
+    double cpu = 0;  // processor seconds of the fastest run by that measure
     long frames = 0;
     bool same = true;  // every run wrote the batch run's files
     std::string why;
@@ -54,9 +64,12 @@ bool RunAgain(Best* b, int k, const std::string& batchDir, const std::vector<std
     const std::string dir = b->dir + "-" + std::to_string(k);
     std::filesystem::remove_all(dir);
     gStepsPerFrame = b->speed;
+    const double cpuStart = ProcessSeconds();
     seeded::RunFigures figures =
         seeded::Run(dir, kSeed, settings, false, b->speed ? CountedViewFrames : nullptr);
+    const double cpu = ProcessSeconds() - cpuStart;
     gStepsPerFrame = 1;
+    if (k == 0 || cpu < b->cpu) b->cpu = cpu;
     if (!figures.settingsOk) {
         std::fprintf(stderr, "settings refused: %s\n", figures.message);
         return false;
@@ -127,8 +140,8 @@ int main(int argc, char** argv) {
     const double batchRate = batch.steps / batch.seconds;
     std::printf("seed %u, %ld steps, best of %d; window %dx%d\n", kSeed, batch.steps, repeat,
                 glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
-    std::printf("%-22s %8s %10s %8s %8s  %s\n", "run", "seconds", "steps/s", "share", "fps",
-                "files identical");
+    std::printf("%-22s %8s %10s %8s %8s | %8s %10s %8s  %s\n", "run", "seconds", "steps/s",
+                "share", "fps", "cpu s", "steps/cpu s", "share", "files identical");
     bool allSame = true;
     for (const Best& b : runs) {
         allSame = allSame && b.same;
@@ -141,8 +154,10 @@ int main(int argc, char** argv) {
             std::snprintf(label, sizeof label, "batch schedule");
         char fps[16] = "-";
         if (b.speed) std::snprintf(fps, sizeof fps, "%.1f", b.frames / b.figures.seconds);
-        std::printf("%-22s %8.2f %10.0f %8.2f %8s  %s\n", label, b.figures.seconds, rate,
-                    rate / batchRate, fps, b.same ? "yes" : ("no: " + b.why).c_str());
+        const double cpuRate = batch.steps / b.cpu;
+        std::printf("%-22s %8.2f %10.0f %8.2f %8s | %8.2f %10.0f %8.2f  %s\n", label,
+                    b.figures.seconds, rate, rate / batchRate, fps, b.cpu, cpuRate,
+                    cpuRate / (batch.steps / runs[0].cpu), b.same ? "yes" : ("no: " + b.why).c_str());
     }
     std::fflush(stdout);
     return allSame ? 0 : 1;

@@ -601,29 +601,42 @@ TEST(Overlay, TextAndBannersAreFilledInWireframeMode) {
 
 // ---- marks over the view: the paused mark, confirmations, the key table ----
 
-TEST(Overlay, PausedMarkShowsOnlyWhilePaused) {
-    for (bool paused : {false, true}) {
-        gPauseAction = paused;
-        Clear(0, 0, 0);
-        RenderMarks();
-        Frame frame;
-        int lit = 0, left = 800, right = 0;
-        for (int y = 20; y < 56; y++) {
-            for (int x = 0; x < 800; x++) {
-                if (!frame.Lit(x, y)) continue;
-                lit++;
-                left = std::min(left, x);
-                right = std::max(right, x);
+TEST(Overlay, PausedMarkShowsOnlyWhilePausedCentredAtAnySize) {
+    for (int h : {600, 400}) {
+        SCOPED_TRACE(h);
+        glViewport(0, 0, 800, h);
+        int top = 600 - h;  // frame rows above the viewport
+        double scale = h / 600.0;
+        for (bool paused : {false, true}) {
+            gPauseAction = paused;
+            Clear(0, 0, 0);
+            RenderMarks();
+            Frame frame;
+            int lit = 0, left = 800, right = 0, low = 600, high = 0;
+            for (int y = top; y < 600; y++) {
+                for (int x = 0; x < 800; x++) {
+                    if (!frame.Lit(x, y)) continue;
+                    lit++;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    low = std::min(low, y);
+                    high = std::max(high, y);
+                }
             }
+            if (!paused) {
+                EXPECT_EQ(lit, 0);
+                continue;
+            }
+            EXPECT_GT(lit, 100 * scale * scale);
+            EXPECT_NEAR((left + right) / 2.0, 400, 12) << "centred";
+            // Letters of size 28 from 24 units down: within 24 .. 52 units.
+            EXPECT_GE(low, top + 24 * scale - 1);
+            EXPECT_LE(high, top + 52 * scale + 1);
+            EXPECT_NEAR(right - left, TextWidth("PAUSED", 28) * scale, 28 * scale)
+                << "as wide as it is high, in proportion";
         }
-        if (!paused) {
-            EXPECT_EQ(lit, 0);
-            continue;
-        }
-        EXPECT_GT(lit, 100);
-        EXPECT_NEAR((left + right) / 2.0, 400, 12) << "centred";
-        EXPECT_EQ(LitCount(0, 60, 800, 600), 0) << "nothing else";
     }
+    glViewport(0, 0, 800, 600);
     gPauseAction = false;
 }
 

@@ -26,21 +26,6 @@
 namespace {
 
 const uint32_t kSeed = 1;
-long sFrames = 0;
-
-void CountedViewFrames() {
-    sFrames = 0;
-    gExitFlag = 1;
-    for (;;) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        RunFrameSteps();
-        if (gExitFlag == 2) return;
-        DrawFrame();
-        glutMainLoopEvent();
-        sFrames++;
-    }
-}
-
 // Processor seconds of the whole process (the GL driver's threads included).
 double ProcessSeconds() {
     timespec t;
@@ -66,7 +51,7 @@ bool RunAgain(Best* b, int k, const std::string& batchDir, const std::vector<std
     gStepsPerFrame = b->speed;
     const double cpuStart = ProcessSeconds();
     seeded::RunFigures figures =
-        seeded::Run(dir, kSeed, settings, false, b->speed ? CountedViewFrames : nullptr);
+        seeded::Run(dir, kSeed, settings, false, b->speed ? seeded::DriveViewFrames : nullptr);
     const double cpu = ProcessSeconds() - cpuStart;
     gStepsPerFrame = 1;
     if (k == 0 || cpu < b->cpu) b->cpu = cpu;
@@ -76,7 +61,7 @@ bool RunAgain(Best* b, int k, const std::string& batchDir, const std::vector<std
     }
     if (k == 0 || figures.seconds < b->figures.seconds) {
         b->figures = figures;
-        b->frames = sFrames;
+        b->frames = seeded::sViewFrames;
     }
     std::string why;
     if (dir != batchDir && b->same && !seeded::SameFiles(batchDir, dir, &why)) {

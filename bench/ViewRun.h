@@ -11,7 +11,11 @@
 
 namespace seeded {
 
+// Frames drawn by the last DriveViewFrames.
+inline long sViewFrames = 0;
+
 inline void DriveViewFrames() {
+    sViewFrames = 0;
     gExitFlag = 1;
     for (;;) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -19,6 +23,7 @@ inline void DriveViewFrames() {
         if (gExitFlag == 2) return;
         DrawFrame();
         glutMainLoopEvent();
+        sViewFrames++;
     }
 }
 

@@ -5,22 +5,7 @@
 #  2. a drag with the left button turns and tilts the camera; the wheel moves
 #     its reference point.
 # Usage: e2e_input.sh BUILD_DIR SRC_DIR (run under xvfb-run).
-set -euo pipefail
-BUILD=$(cd "$1" && pwd)
-DRIVER="$BUILD/gui_view"
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-wait_for() {  # wait_for FILE TEXT SECONDS
-    for _ in $(seq 1 $(($3 * 10))); do
-        grep -q "$2" "$1" 2>/dev/null && return 0
-        sleep 0.1
-    done
-    return 1
-}
+source "$(dirname "$0")/ViewScript.sh"
 
 flips() { grep -c '^overlay flip' out.txt || true; }
 

@@ -1,19 +1,12 @@
 #!/usr/bin/env bash
 # The real 3-D view under Xvfb, driven by keys sent to the X server:
-#  1. toggle keys (once per wall-clock second), an arrow key, Escape: the
+#  1. mode keys, an arrow key, Escape: the
 #     interruption banner shows and the program ends with status 0;
 #  2. a short run to its end: the completion banner shows, then the output
 #     files are completed, status 0.
 # Usage: e2e_view.sh BUILD_DIR SRC_DIR (run under xvfb-run). With SHOTS=DIR
 # set, the screenshots are kept there.
-set -euo pipefail
-BUILD=$(cd "$1" && pwd)
-DRIVER="$BUILD/gui_view"
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/ViewScript.sh"
 
 shot() {  # shot NAME: screenshot of the whole screen
     import -window root "$WORK/$1.png"
@@ -26,14 +19,6 @@ white_share() {
 }
 
 pixel() { /usr/bin/convert "$1" -format "%[pixel:p{$2}]" info:; }
-
-wait_for() {  # wait_for FILE TEXT SECONDS
-    for _ in $(seq 1 $(($3 * 10))); do
-        grep -q "$2" "$1" 2>/dev/null && return 0
-        sleep 0.1
-    done
-    return 1
-}
 
 # A mode key acts in the first frame after its press: a short tap.
 toggle() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; sleep 0.2; }

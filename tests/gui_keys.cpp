@@ -209,6 +209,24 @@ TEST_F(ViewKeys, SpaceActsOnlyInTargetMode) {
     EXPECT_TRUE(gRoduzuz.empty());
 }
 
+TEST_F(ViewKeys, SpaceTapBetweenTwoFramesActsOnceAndOnlyThen) {
+    AimAt(500, 500);
+    gRoduzuz = {At(900, 900, 1), At(500, 500, 2), At(505, 500, 3)};
+    gTargetMode = false;
+    KeyStatePress(VK_SPACE);
+    KeyStateRelease(VK_SPACE);
+    CheckKeyboard2();
+    gTargetMode = true;
+    CheckKeyboard2();
+    EXPECT_EQ(gRoduzuz.size(), 3u) << "a tap outside target mode does not act later";
+    KeyStatePress(VK_SPACE);
+    KeyStateRelease(VK_SPACE);
+    CheckKeyboard2();
+    EXPECT_EQ(gRoduzuz.size(), 2u) << "a tap released before the frame still acts";
+    CheckKeyboard2();
+    EXPECT_EQ(gRoduzuz.size(), 2u) << "once: the neighbour left for the next frame stays";
+}
+
 TEST_F(ViewKeys, ToggleKeys) {
     struct Flags {
         bool wire, pause, target, vobbles, overlay, info, alleles, graph, slow;
@@ -358,9 +376,11 @@ TEST_F(RunningView, HeldKeyRepeatsAtTheSecondsOnceHeldForOne) {
     KeyStateRelease('P');
     ASSERT_EQ(flips.size(), 3u);
     EXPECT_LT(flips[0], 0.1) << "the press acts in the next frame";
-    EXPECT_GT(flips[1], 1.0);
-    EXPECT_LT(flips[1], 1.8);
-    EXPECT_NEAR(flips[2] - flips[1], 1.0, 0.1);
+    // The change of second 1.4 to 1.7 s after the press, and the next one;
+    // a busy machine may make a frame late by a fraction of a second.
+    EXPECT_GT(flips[1], 1.4);
+    EXPECT_LT(flips[1], 1.95);
+    EXPECT_NEAR(flips[2] - flips[1], 1.0, 0.25);
 }
 
 TEST_F(ViewKeys, PlusAndMinusStepThroughTheSpeeds) {

@@ -30,6 +30,14 @@ int gWindow = 1;
 
 bool Down(int virtualKey) { return GetKeyState(virtualKey) < 0; }
 
+// Down now, or tapped since the last frame. The press is taken either way, so
+// that it cannot act later (Space pressed outside target mode must not kill
+// once target mode is on).
+bool DownOrTapped(int virtualKey) {
+    bool tapped = KeyStateTakePress(virtualKey);
+    return Down(virtualKey) || tapped;
+}
+
 // A press acts in the next frame however short it was; a held key repeats at
 // the changes of the wall-clock second, from its first whole second on.
 bool Toggled(int virtualKey) {
@@ -242,7 +250,7 @@ void CheckKeyboard1() {
 }
 
 void CheckKeyboard2() {
-    if (Down(VK_ESCAPE)) {
+    if (DownOrTapped(VK_ESCAPE)) {
         RenderKillOverlay();
         EndProgram();
     }
@@ -251,7 +259,7 @@ void CheckKeyboard2() {
         CameraKeys();
         gSlowCameraCount = 0;
     }
-    if (Down(VK_SPACE) && gTargetMode) Target();
+    if (DownOrTapped(VK_SPACE) && gTargetMode) Target();
 }
 
 void SwapMyBuffers() {

@@ -1,7 +1,8 @@
 // Key-state poll: "is this key down at this moment", asked with Windows
 // virtual-key codes. The table is fed by our own windows' key press and
 // release events, so a key pressed in another application is never seen.
-// A tap that starts and ends between two polls is not seen either.
+// A tap that starts and ends between two polls is not seen by GetKeyState;
+// KeyStateTakePress keeps every press until it is taken.
 #pragma once
 
 const int VK_SPACE = 0x20;

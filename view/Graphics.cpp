@@ -1,6 +1,7 @@
-// The view window and its frame loop: one simulation step per frame, the keys
-// polled through the platform key state, the chase camera, and the end of the
-// program inside a frame once the run is over or the user pressed Escape.
+// The view window and its frame loop: one simulation step per frame (more when
+// fast-forwarded), the keys polled through the platform key state, the chase
+// camera, and the end of the program inside a frame once the run is over or the
+// user pressed Escape.
 #include "view/Graphics.h"
 
 #include <GL/freeglut.h>

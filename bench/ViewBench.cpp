@@ -6,7 +6,11 @@
 // processor time of the process (which a busy machine disturbs less than the
 // wall time), and whether the files of every run are the same.
 //
-//   roduzuz-view-bench [--out DIR] [--repeat N] [--speeds 100,50] [KEY=VALUE ...]
+//   roduzuz-view-bench [--out DIR] [--repeat N] [--speeds 100,50] [--no-field]
+//                      [KEY=VALUE ...]
+//
+// --no-field: the frames draw the overlay only, as with the field switched off
+// by the G key.
 //
 // Needs an X display (bench/view.sh runs it under its own Xvfb).
 #include <GL/freeglut.h>
@@ -98,11 +102,13 @@ int main(int argc, char** argv) {
             speeds.clear();
             std::stringstream list(argv[++i]);
             for (std::string s; std::getline(list, s, ',');) speeds.push_back(std::atoi(s.c_str()));
+        } else if (a == "--no-field") {
+            seeded::sViewField = false;
         } else if (a.find('=') != std::string::npos) {
             settings.push_back(a);
         } else {
             std::fprintf(stderr,
-                         "Usage: %s [--out DIR] [--repeat N] [--speeds 100,50] [KEY=VALUE ...]\n",
+                         "Usage: %s [--out DIR] [--repeat N] [--speeds 100,50] [--no-field] [KEY=VALUE ...]\n",
                          argv[0]);
             return 2;
         }
@@ -123,8 +129,9 @@ int main(int argc, char** argv) {
 
     const seeded::RunFigures& batch = runs[0].figures;
     const double batchRate = batch.steps / batch.seconds;
-    std::printf("seed %u, %ld steps, best of %d; window %dx%d\n", kSeed, batch.steps, repeat,
-                glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
+    std::printf("seed %u, %ld steps, best of %d; window %dx%d; field %s\n", kSeed, batch.steps,
+                repeat, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT),
+                seeded::sViewField ? "drawn" : "off");
     std::printf("%-22s %8s %10s %8s %8s | %8s %10s %8s  %s\n", "run", "seconds", "steps/s",
                 "share", "fps", "cpu s", "steps/cpu s", "share", "files identical");
     bool allSame = true;

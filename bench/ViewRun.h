@@ -13,10 +13,13 @@ namespace seeded {
 
 // Frames drawn by the last DriveViewFrames.
 inline long sViewFrames = 0;
+// Whether the frames draw the field (the G key's switch), as Graphics starts.
+inline bool sViewField = true;
 
 inline void DriveViewFrames() {
     sViewFrames = 0;
     gExitFlag = 1;
+    gGraphLook = sViewField;  // the settings leave it off
     for (;;) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         RunFrameSteps();

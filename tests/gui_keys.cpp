@@ -459,6 +459,9 @@ TEST_F(ViewKeys, RunWritesTheSameFilesAtAnySpeed) {
                                                "nRoduzuz=120"};
     std::vector<std::string> dirs;
     for (int speed : {1, 50}) {
+        // The 2000 frames at one step each draw the overlay but not the field,
+        // which would take most of the time here; the 40 at 50 draw both.
+        seeded::sViewField = speed != 1;
         gStepsPerFrame = speed;
         std::string dir = std::string(folder) + "/speed" + std::to_string(speed);
         seeded::RunFigures run = seeded::Run(dir, 5, settings, false, seeded::DriveViewFrames);
@@ -466,6 +469,7 @@ TEST_F(ViewKeys, RunWritesTheSameFilesAtAnySpeed) {
         dirs.push_back(dir);
     }
     gStepsPerFrame = 1;
+    seeded::sViewField = true;
     std::string batch = std::string(folder) + "/batch";
     ASSERT_TRUE(seeded::Run(batch, 5, settings, false).settingsOk);
     dirs.push_back(batch);

@@ -2,25 +2,38 @@
 // with the 3-D view or the headless window, and the closing of the files.
 #include <gtk/gtk.h>
 
+#include <cctype>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
+#include <string>
 
 #include "model/Globals.h"
 #include "output/DataFiles.h"
 #include "output/ReadData.h"
+#include "output/RunLock.h"
 #include "platform/Random.h"
 #include "run/NoGraphics.h"
 #include "run/Schedule.h"
+#include "run/StartUp.h"
 #include "settings/window/SettingsWindow.h"
 #include "view/Graphics.h"
 
+namespace {
+void RefuseRun(const std::string& refusal) {
+    std::fprintf(stderr, "Roduzuz: %s\n", refusal.c_str());
+    std::string sentence = refusal + ".";
+    sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
+    ErrorDialog(sentence.c_str(), "Cannot Run", true);
+}
+}  // namespace
+
 int main(int, char**) {
+    OpenClosedStandardStreams();
     std::strcpy(gEndChar, "\n");
     std::strcpy(gTexFilePath, "Textures\\");
     std::strcpy(gFilePath, "");
-    SRand(static_cast<uint32_t>(time(nullptr)));
+    SRand(ClockSeed());
 
     // The toolkit gets a fixed argument list; the real command line is not read.
     static char name[] = "Roduzuz";
@@ -39,8 +52,15 @@ int main(int, char**) {
 
     InitGlobals();
     ReadData();
-    OptionsScreen();
-    if (gGTKAnswer != 1) return 0;
+    // A refused file set (another run on the same base here) is told in the
+    // error dialog; the settings window then comes back for another name.
+    for (;;) {
+        OptionsScreen();
+        if (gGTKAnswer != 1) return 0;
+        std::string refusal;
+        if (ClaimFileSet(&refusal)) break;
+        RefuseRun(refusal);
+    }
 
     PrepareRun();
     SetFiles();

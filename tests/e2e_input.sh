@@ -9,11 +9,14 @@ source "$(dirname "$0")/ViewScript.sh"
 
 flips() { grep -c '^overlay flip' out.txt || true; }
 
-# Waits until the wall clock is 0.1 to 0.5 s into its second.
+# Waits until the wall clock is 0.3 to 0.5 s into its second: a 3 s hold then
+# spans the change of second at 0.5 to 0.7 s (held less than a second: no
+# repeat), the next two (repeats), and ends 0.3 s or more after the last, time
+# for a slow frame to see it.
 early_in_second() {
     while :; do
         frac=$(date +%N)
-        [ "${frac:0:1}" -ge 1 ] && [ "${frac:0:1}" -le 4 ] && break
+        [ "${frac:0:1}" -ge 3 ] && [ "${frac:0:1}" -le 4 ] && break
         sleep 0.02
     done
 }

@@ -54,8 +54,10 @@ inline void StartAsNewProcess() {
 
 // Runs every replicate with the settings given, writing the output files into
 // dir (made if missing), with gFullScans = fullScans for the run.
+// driveRun, when given, runs the schedule in place of RunAllReplicates (the
+// 3-D view's frames, for one).
 inline RunFigures Run(const std::string& dir, uint32_t seed, const std::vector<std::string>& settings,
-                      bool fullScans) {
+                      bool fullScans, void (*driveRun)() = nullptr) {
     RunFigures figures;
     std::strcpy(gEndChar, "\n");
     std::strcpy(gFilePath, "");
@@ -75,7 +77,10 @@ inline RunFigures Run(const std::string& dir, uint32_t seed, const std::vector<s
     SRand(seed);
     PrepareRun();
     SetFiles();
-    RunAllReplicates(CountStep);
+    if (driveRun)
+        driveRun();
+    else
+        RunAllReplicates(CountStep);
     CloseFiles();
     figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     gFullScans = savedMode;

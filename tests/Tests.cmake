@@ -40,6 +40,8 @@ foreach(script ${E2E_TESTS})
     add_test(NAME ${name} COMMAND ${XVFB_RUN} ${XVFB_ARGS} bash ${script}
       ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     set(labels "e2e;display")
+    # The toolkit and GL keep allocations to the end of the process.
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
   endif()
   # Display scripts drive real windows with timed key presses and the others
   # time their signals: run them alone, so a loaded machine does not slow them.

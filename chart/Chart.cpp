@@ -239,8 +239,8 @@ private:
         if (sets.size() == 1) {
             int c = ColourOf(sets[0], 0);
             if (!sets[0].name.empty()) entries.push_back({-1, false, false, sets[0].name + ":"});
-            if (lines > 0)
-                entries.push_back({c, false, false, lines == 1 ? "the replicate" : "each replicate (" + std::to_string(lines) + ")"});
+            if (lines == 1) entries.push_back({c, true, false, "the replicate"});
+            if (lines > 1) entries.push_back({c, false, false, "each replicate (" + std::to_string(lines) + ")"});
             if (lines != 1) entries.push_back({c, true, false, "mean"});
             if (band) entries.push_back({c, false, true, "mean +/- 1 sd"});
             return entries;
@@ -392,13 +392,13 @@ private:
         }
         for (size_t k = 0; k < panel.series.size(); k++) {
             const ChartSeries& s = panel.series[k];
-            Brush(ColourOf(s, static_cast<int>(k)), s.lines.size() > 1 ? 0.45 : 1.0);
+            if (s.lines.size() == 1 && s.mean.empty()) continue;  // the line is its own mean
+            Brush(ColourOf(s, static_cast<int>(k)), 0.45);
             for (const auto& line : s.lines) Polyline(s.x, line);
         }
         plwidth(m_.thick);
         for (size_t k = 0; k < panel.series.size(); k++) {
             const ChartSeries& s = panel.series[k];
-            if (s.lines.size() == 1 && s.mean.empty()) continue;  // the line is its own mean
             Brush(ColourOf(s, static_cast<int>(k)), 1.0);
             Polyline(s.x, summaries[k].mean);
         }

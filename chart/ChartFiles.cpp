@@ -1,8 +1,12 @@
 // The chart images of a set of population data files, named after their runs.
 #include "chart/ChartFiles.h"
 
+#include <cstdio>
+
 #include "chart/PopulationCharts.h"
 #include "chart/RunSettings.h"
+#include "model/Globals.h"
+#include "output/OutputFiles.h"
 
 std::string ChartFilesName(const std::vector<PopulationData>& files) {
     std::string name;
@@ -46,5 +50,21 @@ bool WriteChartFiles(const std::vector<PopulationData>& files, const ChartFileOp
             ok = false;
         }
     }
+    return ok;
+}
+
+bool PlotCompletedRun(const char* program) {
+    if (!gFileOut[0]) return true;
+    std::vector<PopulationData> files(1);
+    std::string error;
+    if (!ReadPopulationData(OutputFileName(" Population Data.txt"), &files[0], &error)) {
+        std::fprintf(stderr, "%s: cannot plot %s\n", program, error.c_str());
+        return false;
+    }
+    ChartFileOptions options;
+    options.folder = gFilePath;
+    std::vector<std::string> written, errors;
+    bool ok = WriteChartFiles(files, options, &written, &errors);
+    for (const std::string& e : errors) std::fprintf(stderr, "%s: cannot write %s\n", program, e.c_str());
     return ok;
 }

@@ -28,3 +28,9 @@ std::string ChartSubtitle(const std::vector<PopulationData>& files);
 // to *errors. written receives the paths that were written.
 bool WriteChartFiles(const std::vector<PopulationData>& files, const ChartFileOptions& options,
                      std::vector<std::string>* written, std::vector<std::string>* errors);
+
+// The charts of the run whose files were just completed: when its population
+// data file was written, the three PNG images ("<base> Plot Alleles.png", ...)
+// beside it. Failures are reported on standard error after program's name.
+// Returns false when the file cannot be read or an image cannot be written.
+bool PlotCompletedRun(const char* program);

@@ -4,8 +4,10 @@
 // equal labels; every other column must have as many lines.
 #include "chart/PopulationData.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -180,9 +182,10 @@ bool ParsePopulationData(const std::string& text, const std::string& path, Popul
 }
 
 bool ReadPopulationData(const std::string& path, PopulationData* data, std::string* error) {
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        *error = path + ": cannot be opened";
+        *error = path + ": cannot be opened: " + (errno ? std::strerror(errno) : "unknown reason");
         return false;
     }
     std::ostringstream text;

@@ -14,6 +14,8 @@
 #include <map>
 #include <string>
 
+#include "chart/ChartFiles.h"
+#include "chart/RunSettings.h"
 #include "model/Globals.h"
 #include "output/DataFiles.h"
 #include "output/ReadData.h"
@@ -65,13 +67,16 @@ bool ParseSeed(const char* text, uint32_t* seed) {
 
 void PrintUsage(FILE* out) {
     std::fprintf(out,
-                 "Usage: %s [--seed N] [KEY=VALUE ...]\n"
+                 "Usage: %s [--seed N] [--plot] [KEY=VALUE ...]\n"
                  "Runs a whole simulation without any window and writes the output files\n"
                  "into the working directory. Keys not given keep their defaults.\n"
                  "Switches (b...) take 1/0, true/false, on/off or yes/no.\n\n"
                  "  --seed N   seed of the random source (0-4294967295); without it the\n"
                  "             clock is used. The seed is printed at the start, so any run\n"
                  "             can be repeated exactly.\n"
+                 "  --plot     after the run, draw its charts from the population data file:\n"
+                 "             \"<base> Plot Alleles.png\", \"<base> Plot N.png\" and\n"
+                 "             \"<base> Plot Rates.png\" (see roduzuz-plot)\n"
                  "  --help     this text\n\n",
                  kProgram);
     std::fprintf(out, "  %-19s %-12s %s\n", "KEY", "DEFAULT", "ACCEPTED / MEANING");
@@ -82,8 +87,8 @@ void PrintUsage(FILE* out) {
                      k.current().c_str(), k.range, "", "", k.meaning);
     }
     std::fprintf(out,
-                 "\nExit status: 0 done; 1 an output file could not be written; 2 bad\n"
-                 "arguments or settings; 130 stopped by SIGINT, 143 by SIGTERM.\n");
+                 "\nExit status: 0 done; 1 an output file (or with --plot a chart) could not\n"
+                 "be written; 2 bad arguments or settings; 130 stopped by SIGINT, 143 by SIGTERM.\n");
 }
 
 int UsageError(const std::string& message) {
@@ -95,6 +100,7 @@ int UsageError(const std::string& message) {
 struct Arguments {
     bool help = false;
     bool seeded = false;
+    bool plot = false;
     uint32_t seed = 0;
 };
 
@@ -104,6 +110,10 @@ int ParseArguments(int argc, char** argv, Arguments* args, GivenSettings* source
         std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             args->help = true;
+            continue;
+        }
+        if (arg == "--plot") {
+            args->plot = true;
             continue;
         }
         if (arg == "--seed" || arg.rfind("--seed=", 0) == 0) {
@@ -143,6 +153,7 @@ int main(int argc, char** argv) {
     std::strcpy(gFilePath, "");
     InitGlobals();
     ReadData();
+    CaptureDefaultSettings();
 
     Arguments args;
     GivenSettings source;
@@ -170,6 +181,7 @@ int main(int argc, char** argv) {
     RunAllReplicates(AfterStep);
     if (sShowProgress) std::fprintf(stderr, "\n");
     CloseFiles();
+    bool plotted = !args.plot || PlotCompletedRun(kProgram);
 
     if (sStopSignal != 0) {
         std::fprintf(stderr, "%s: stopped by signal %d at time %g of replicate %d\n", kProgram,
@@ -181,5 +193,5 @@ int main(int argc, char** argv) {
                      OutputFileFailures());
         return 1;
     }
-    return 0;
+    return plotted ? 0 : 1;
 }

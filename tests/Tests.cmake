@@ -12,6 +12,9 @@ foreach(src ${CORE_TESTS})
   get_filename_component(name ${src} NAME_WE)
   add_executable(${name} ${src})
   target_link_libraries(${name} PRIVATE roduzuz_core GTest::gtest GTest::gtest_main)
+  if(name MATCHES "^test_chart")
+    target_link_libraries(${name} PRIVATE roduzuz_chart)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES TIMEOUT 600)
 endforeach()
@@ -44,3 +47,7 @@ add_executable(seam_schedule tests/seam_schedule.cpp run/Schedule.cpp
 target_include_directories(seam_schedule PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(seam_schedule PRIVATE GTest::gtest GTest::gtest_main)
 gtest_discover_tests(seam_schedule DISCOVERY_MODE PRE_TEST)
+
+# The chart tools from the command line (no display needed).
+add_test(NAME cli_plot COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/cli_plot.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(cli_plot PROPERTIES TIMEOUT 300)

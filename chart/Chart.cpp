@@ -208,6 +208,10 @@ private:
     }
 
     void Titles() {
+        if (page_.title.empty() && page_.subtitle.empty()) {
+            titleBottom_ = m_.text * 0.5;
+            return;
+        }
         PixelWindow(0, 0, w_, h_);
         plcol0(kInk);
         double y = m_.text * 2.0;
@@ -228,7 +232,10 @@ private:
 
     std::vector<Entry> LegendEntries() {
         std::vector<Entry> entries;
-        if (page_.panels.empty()) return entries;
+        for (const ChartLegendEntry& e : page_.legend)
+            entries.push_back({e.style == ChartLegendEntry::kText ? -1 : e.colour,
+                               e.style == ChartLegendEntry::kThick, e.style == ChartLegendEntry::kBand, e.text});
+        if (!entries.empty() || page_.panels.empty()) return entries;
         const auto& sets = page_.panels[0].series;
         size_t lines = 0;
         bool band = false;

@@ -51,6 +51,14 @@ struct ChartPanel {
     std::vector<ChartSeries> series;
 };
 
+// A legend entry of its own: a sample of a line or band and a text.
+struct ChartLegendEntry {
+    enum Style { kText, kThin, kThick, kBand };
+    Style style = kText;
+    int colour = 0;  // palette index of the sample
+    std::string text;
+};
+
 struct ChartPage {
     std::string title;     // first line at the top
     std::string subtitle;  // second, smaller line(s): wrapped, cut with "..." when too long
@@ -62,6 +70,8 @@ struct ChartPage {
     // y numbers only on the left column (fixed y ranges only).
     bool sharedAxes = false;
     std::vector<ChartPanel> panels;
+    // Drawn instead of the legend made from the first panel's series.
+    std::vector<ChartLegendEntry> legend;
 };
 
 enum class ChartFormat { kPng, kSvg, kPdf };

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "chart/RunSettings.h"
+#include "chart/gui/ResultsWindow.h"
 #include "model/Globals.h"
 #include "output/DataFiles.h"
 #include "output/ReadData.h"
@@ -16,7 +18,9 @@
 #include "settings/Screens.h"
 #include "view/Graphics.h"
 
-int main(int, char**) {
+int main(int argc0, char** argv0) {
+    for (int i = 1; i < argc0; i++)
+        if (std::strcmp(argv0[i], "--no-results") == 0) gShowResults = false;
     std::strcpy(gEndChar, "\n");
     std::strcpy(gTexFilePath, "Textures\\");
     std::strcpy(gFilePath, "");
@@ -39,6 +43,7 @@ int main(int, char**) {
 
     InitGlobals();
     ReadData();
+    CaptureDefaultSettings();
     OptionsScreen();
     if (gGTKAnswer != 1) return 0;
 
@@ -49,5 +54,6 @@ int main(int, char**) {
     else
         NoGraphics();
     CloseFiles();
+    ShowResults();
     return 0;
 }

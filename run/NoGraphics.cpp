@@ -5,6 +5,7 @@
 
 #include <gtk/gtk.h>
 
+#include "chart/gui/LiveChart.h"
 #include "model/Globals.h"
 #include "platform/KeyState.h"
 #include "platform/gui/KeyEventsGtk.h"
@@ -58,6 +59,7 @@ ProgressWindow* OpenProgressWindow() {
     record->replicateBar = gtk_progress_bar_new();
     AddShown(box, record->replicateBar);
     AddLabel(box, "Hit esc to stop simulation.");
+    AddLiveChart(box);
 
     // Below the toolkit's redraws and default idle work, which run first in a pass.
     g_idle_add_full(300, progress_update, record, nullptr);
@@ -67,6 +69,7 @@ ProgressWindow* OpenProgressWindow() {
 
 // One pass of the main loop after each step; progress_update ends it.
 void AfterStep() {
+    LiveChartAfterStep();
     CheckKeyboard3();
     gtk_main();
 }

@@ -10,6 +10,9 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "chart/gui/LiveChart.h"
+#include "chart/gui/ResultsWindow.h"
+#include "chart/gui/ViewChart.h"
 #include "model/Globals.h"
 #include "output/DataFiles.h"
 #include "platform/KeyState.h"
@@ -33,6 +36,7 @@ bool Down(int virtualKey) { return GetKeyState(virtualKey) < 0; }
 [[noreturn]] void EndProgram() {
     glutDestroyWindow(gWindow);
     CloseFiles();
+    ShowResults();
     std::exit(0);
 }
 
@@ -121,6 +125,7 @@ void changeSize(int width, int height) {
 void display() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     RunSimulationTick();
+    LiveChartAfterStep();
     if (gExitFlag == 2) {
         RenderExitOverlay();
         EndProgram();
@@ -140,6 +145,7 @@ void display() {
         if (gTargetMode) DrawCrosshair();
     }
     if (gOverlay) RenderOverlay();
+    RenderChartPanel();
     glColor3f(1, 1, 1);
     SwapMyBuffers();
 }
@@ -196,6 +202,7 @@ void CheckKeyboard1() {
     if (Down('A')) gAlleleLook = !gAlleleLook;
     if (Down('G')) gGraphLook = !gGraphLook;
     if (Down('C')) gSlowCamera = !gSlowCamera;
+    if (Down('V')) gChartLook = !gChartLook;
 }
 
 void CheckKeyboard2() {

@@ -336,7 +336,7 @@ private:
         double bottom = h_ - m_.text * 4.2;
         double cellW = (right - left) / cols, cellH = (bottom - top) / rows;
         double padLeft = shared ? m_.small * 0.6 : numbers + (page_.yLabel.empty() ? m_.text * 2.2 : 0);
-        double padTop = m_.small * 2.3;
+        double padTop = m_.small * 2.6;
         double padBottom = shared ? m_.small * 0.8 : m_.small * 2.6;
         for (int i = 0; i < n; i++) {
             int c = i % cols, r = i / cols;
@@ -416,7 +416,7 @@ private:
         std::string yopt = std::string("bctv") + (yNumbers ? "n" : "");
         plbox(xopt.c_str(), xStep, 0, yopt.c_str(), yStep, 0);
         TextHeight(m_.small);
-        plmtex("t", 0.8, 0.5, 0.5, panel.title.c_str());
+        plmtex("t", 1.0, 0.5, 0.5, panel.title.c_str());
         if (!panel.yLabel.empty()) {
             TextHeight(m_.small);
             plmtex("l", (m_.Width("-0.000", m_.small) + m_.small * 1.2) / m_.small, 0.5, 0.5, panel.yLabel.c_str());

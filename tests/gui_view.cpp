@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "chart/gui/ResultsWindow.h"
+#include "chart/gui/ViewChart.h"
 #include "ViewTestSupport.h"
 #include "output/DataFiles.h"
 #include "platform/Random.h"
@@ -572,11 +574,12 @@ int Drive(int argc, char** argv) {
             return 2;
         }
     }
+    gShowResults = false;  // as roduzuz --no-results: the process ends with the view
     std::atexit([] {
-        std::printf("view fps=%g pause=%d target=%d info=%d alleles=%d wire=%d angle=%g "
+        std::printf("view fps=%g pause=%d target=%d info=%d alleles=%d wire=%d chart=%d angle=%g "
                     "clock=%g rep=%d\n",
                     gFPS, gPauseAction, gTargetMode, gVobbleInfo, gAlleleLook, gPolygonMode,
-                    gCameraTargetAngle, gMasterClock, gReplicateCounter);
+                    gChartLook, gCameraTargetAngle, gMasterClock, gReplicateCounter);
         std::fflush(stdout);
     });
     PrepareRun();

@@ -15,10 +15,11 @@
 #include "platform/Random.h"
 #include "run/NoGraphics.h"
 #include "run/Schedule.h"
-#include "settings/Screens.h"
+#include "settings/window/SettingsWindow.h"
 #include "view/Graphics.h"
 
 int main(int argc0, char** argv0) {
+    // --no-results: scripts that drive the windows end with the run.
     for (int i = 1; i < argc0; i++)
         if (std::strcmp(argv0[i], "--no-results") == 0) gShowResults = false;
     std::strcpy(gEndChar, "\n");
@@ -26,7 +27,7 @@ int main(int argc0, char** argv0) {
     std::strcpy(gFilePath, "");
     SRand(static_cast<uint32_t>(time(nullptr)));
 
-    // The toolkit gets a fixed argument list; the real command line is not read.
+    // The toolkit gets a fixed argument list of its own.
     static char name[] = "Roduzuz";
     static char* args[] = {name, nullptr};
     int argc = 1;

@@ -385,7 +385,7 @@ private:
         plwind(xr.lo, xr.hi, yr.lo - yPad, yr.hi + yPad);
 
         double xStep = TickStep(xr.hi - xr.lo, (x1 - x0) / (m_.Width("00000", m_.small) + m_.small));
-        double yStep = TickStep(yr.hi - yr.lo, (y1 - y0) / (m_.small * 2.6));
+        double yStep = TickStep(yr.hi - yr.lo, (y1 - y0) / (m_.small * 3.5));
         TextHeight(m_.small);
         plsmaj(0, 0.5);
         plwidth(m_.thin * 0.6);

@@ -424,6 +424,26 @@ private:
     }
 };
 
+// PLplot asks on the terminal for another device when the one set is not
+// installed, so the cairo driver is looked up first.
+bool ExtcairoInstalled() {
+    static int installed = -1;
+    if (installed < 0) {
+        const char* menuArray[64];
+        const char* nameArray[64];
+        const char** menus = menuArray;
+        const char** names = nameArray;
+        int count = 64;
+        plgDevs(&menus, &names, &count);
+        installed = 0;
+        for (int i = 0; i < count; i++)
+            if (std::strcmp(names[i], "extcairo") == 0) installed = 1;
+    }
+    return installed == 1;
+}
+
+const char* const kNoDriver = "PLplot's cairo driver is not installed (Debian package plplot-driver-cairo)";
+
 void Begin(cairo_t* cr, int width, int height) {
     plsdev("extcairo");
     plspage(25.4, 25.4, width, height, 0, 0);
@@ -468,6 +488,12 @@ void DrawChart(const ChartPage& page, cairo_t* cr, int width, int height) {
     cairo_fill(cr);
     cairo_restore(cr);
 
+    if (!ExtcairoInstalled()) {
+        static bool told = false;
+        if (!told) std::fprintf(stderr, "%s\n", kNoDriver);
+        told = true;
+        return;
+    }
     PLINT previous, stream;
     plgstrm(&previous);
     plmkstrm(&stream);
@@ -490,6 +516,10 @@ cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned in
 
 bool WriteChart(const ChartPage& page, const std::string& path, ChartFormat format, int width,
                 int height, std::string* error) {
+    if (!ExtcairoInstalled()) {
+        *error = path + ": " + kNoDriver;
+        return false;
+    }
     FILE* fp = std::fopen(path.c_str(), "wb");
     if (fp == nullptr) {
         *error = path + ": " + std::strerror(errno);

@@ -2,12 +2,16 @@
 // when the run is over, and telling the user about every file that failed.
 #include "output/DataFiles.h"
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <set>
 
 #include "model/Globals.h"
 #include "output/OutputFiles.h"
+#include "output/RunLock.h"
 #include "platform/Random.h"
 #include "settings/SettingsFile.h"
 
@@ -53,12 +57,43 @@ bool CloseOutputFile(FILE* fp, const std::string& name) {
     return ok;
 }
 
+namespace {
+std::string TemporaryName(const std::string& name) { return name + ".tmp"; }
+}  // namespace
+
+FILE* OpenReplacement(const std::string& name) {
+    std::string temporary = TemporaryName(name);
+    // A leftover of a killed run, whatever it is, makes way for the new file.
+    unlink(temporary.c_str());
+    FILE* fp = std::fopen(temporary.c_str(), "w");
+    if (fp == nullptr) ReportFileFailure(name, "create", errno);
+    return fp;
+}
+
+void MakeDurable(FILE* fp, const std::string& name) {
+    if (fp == nullptr) return;
+    if (std::fflush(fp) != 0 || fsync(fileno(fp)) != 0) ReportFileFailure(name, "write", errno);
+}
+
+bool CommitReplacement(FILE* fp, const std::string& name) {
+    if (fp == nullptr) return false;
+    std::string temporary = TemporaryName(name);
+    MakeDurable(fp, name);
+    bool ok = CloseOutputFile(fp, name);
+    if (ok && std::rename(temporary.c_str(), name.c_str()) != 0) {
+        ReportFileFailure(name, "write", errno);
+        ok = false;
+    }
+    if (!ok) unlink(temporary.c_str());
+    return ok;
+}
+
 void PutLineEnd(FILE* fp) { std::fputs(gEndChar, fp); }
 
 // "<base> Settings.txt": every setting and the seed, so that the run can be
 // repeated from the file alone. Written wherever the information file is.
 void OutputSettingsFile() {
-    const std::string name = OutputFileName(" Settings.txt");
+    const std::string name = OutputFileName(kSettingsSuffix);
     FILE* fp = OpenOutputFile(name, "w");
     if (fp == nullptr) return;
     std::fputs(SettingsFileText(RandSeed()).c_str(), fp);
@@ -71,7 +106,10 @@ void SetFiles() {
         OutputInfoStart();
         OutputSettingsFile();
     }
-    if (gFileOut[0] || gFileOut[1]) ClearPopulationTables();
+    if (gFileOut[0] || gFileOut[1]) {
+        ClearPopulationTables();
+        RemoveOldPopulationFiles();
+    }
     if (gFileOut[3]) OpenIndividualFiles();
 }
 
@@ -81,4 +119,5 @@ void CloseFiles() {
     CloseIndividualFiles();
     delete[] gWorld;
     gWorld = nullptr;
+    ReleaseFileSet();
 }

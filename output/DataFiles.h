@@ -11,6 +11,9 @@ void ParseData();
 void CloseFiles();
 // Appends v's record line to the individual file of the current replicate.
 void OutputVobbleData(Vobble& v);
+// Writes the individual file of the current replicate through to the disk, so
+// that a replicate that has ended keeps its records whole whatever follows.
+void FlushIndividualFile();
 void OutputInfoStart();
 // Writes "<base> Settings.txt", the settings and seed that repeat the run.
 void OutputSettingsFile();

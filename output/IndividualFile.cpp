@@ -25,10 +25,14 @@ const char* CauseWord(double code) {
 
 }  // namespace
 
+std::string IndividualFileName(int k) {
+    return OutputFileName((" Individuals Rep " + std::to_string(k) + ".txt").c_str());
+}
+
 void OpenIndividualFiles() {
     CloseIndividualFiles();
     for (int k = 1; k <= gReplicates && k <= kMaxReplicates; k++) {
-        std::string name = OutputFileName((" Individuals Rep " + std::to_string(k) + ".txt").c_str());
+        std::string name = IndividualFileName(k);
         sNames[k - 1] = name;
         FILE* fp = OpenOutputFile(name, "w");
         if (fp == nullptr) continue;
@@ -44,6 +48,11 @@ void CloseIndividualFiles() {
         CloseOutputFile(*kHandles[k], sNames[k]);
         *kHandles[k] = nullptr;
     }
+}
+
+void FlushIndividualFile() {
+    if (gReplicateCounter < 1 || gReplicateCounter > kMaxReplicates) return;
+    MakeDurable(*kHandles[gReplicateCounter - 1], sNames[gReplicateCounter - 1]);
 }
 
 void OutputVobbleData(Vobble& v) {

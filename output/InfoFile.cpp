@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string InfoFileName() { return OutputFileName(" Info.txt"); }
+std::string InfoFileName() { return OutputFileName(kInfoSuffix); }
 
 // The fixed-width calendar text "Wed Jun 30 21:49:08 1993\n", in English
 // whatever the locale.

@@ -52,6 +52,7 @@ bool OutputCheck() {
 
 void EndReplicate() {
     KillVobbleList();
+    FlushIndividualFile();
     KillResourceList();
     KillBlockList();
     if (gReplicateCounter == gReplicates) {

@@ -2,7 +2,8 @@
 # The real program under Xvfb, driven from the keyboard as a user would:
 # without a display; leaving the settings window (no files); a headless run
 # with graphics unchecked completing its files; Escape held on the progress
-# window stopping a long run, the files still completed.
+# window stopping a long run, the files still completed; a run refused while
+# another one writes files of the same name.
 # Usage: e2e_program.sh BUILD_DIR SRC_DIR (run under xvfb-run).
 set -u
 BUILD=$(cd "$1" && pwd)
@@ -131,6 +132,30 @@ timeout 5 xdotool keyup Escape 2>/dev/null
 grep -qF "Graphics: Off" "E2E Info.txt" 2>/dev/null || fail "Escape: not a headless run"
 grep -qF "Stop Date and Time: " "E2E Info.txt" 2>/dev/null || fail "Escape: the information file was not completed"
 [ -s "E2E Population Data.txt" ] || fail "Escape: no population data file"
+
+# ---- another run writes the same files: refused in the dialog, nothing written ----
+# A batch run holds the base "Sim1"; Run Simulation with the defaults is
+# refused, Ok brings the settings window back, and Exit ends the program.
+# SHOT=file.png keeps a screenshot of the dialog.
+mkdir "$WORK/locked" && cd "$WORK/locked"
+env -u DISPLAY "$BUILD/roduzuz-batch" --seed 4 fSimEnd=2000 nReplicates=8 2>../batch.err & batch=$!
+for _ in $(seq 300); do [ -e "Sim1 Individuals Rep 8.txt" ] && break; sleep 0.05; done
+before=$(ls -A | sort)
+"$PROGRAM" 2>../program.err & pid=$!
+settings_window && to_run_from_first && keys space
+focus_window "^Cannot Run$"
+[ -n "${SHOT:-}" ] && import -window root "$SHOT"
+grep -qF 'Roduzuz: another run is writing "Sim1 …" files in this folder' ../program.err \
+    || fail "lock: the refusal is not on standard error: $(cat ../program.err)"
+keys space
+settings_window && to_exit_from_first && keys space
+wait_for $pid 10
+[ "$rc" = 0 ] || fail "lock: exit status $rc after the refusal"
+[ "$(ls -A | sort)" = "$before" ] || fail "lock: the refused run wrote files: $(ls -A)"
+kill -0 "$batch" 2>/dev/null || fail "lock: the batch run ended before the check did; make it longer"
+kill -INT "$batch"; wait "$batch"; status=$?
+[ "$status" -eq 130 ] || fail "lock: the batch run's exit status $status"
+[ "$(grep -c '^Stop Date and Time: ' "Sim1 Info.txt")" -eq 1 ] || fail "lock: the batch run's information file"
 
 if [ $failures -ne 0 ]; then echo "$failures failure(s)"; exit 1; fi
 echo "all program checks passed"

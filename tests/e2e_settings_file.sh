@@ -4,6 +4,7 @@
 # another folder to the same bytes, the order in which file, keys and --seed
 # override each other, and a table of bad files (message with file and line,
 # status 2, nothing made).
+# Needs no display.
 set -euo pipefail
 BUILD_DIR=$(cd "$1" && pwd)
 BATCH="$BUILD_DIR/roduzuz-batch"

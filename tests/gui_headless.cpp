@@ -84,7 +84,8 @@ TEST_F(Headless, BarsShowTheTimeAndTheReplicatesDone) {
         EXPECT_FALSE(gtk_window_get_resizable(GTK_WINDOW(w.window)));
         EXPECT_EQ(LabelTexts(w.window), (std::vector<std::string>{
                                             "Time Progress", "Replicate Progress",
-                                            "Hit esc to stop simulation."}));
+                                            "Hit esc to stop simulation.",
+                                            "Trait:"}));  // the live chart's drop-down
     };
     Run(watch);
     EXPECT_EQ(gExitFlag, 2);

@@ -103,7 +103,8 @@ void Polyline(const std::vector<double>& x, const std::vector<double>& y) {
         if (count == 1) {
             // A single output row still shows, as a short mark.
             PLFLT px = x[first], py = y[first];
-            plpoin(1, &px, &py, 1);
+            plssym(0, 2.5);
+            plpoin(1, &px, &py, 17);
             return;
         }
         plline(static_cast<PLINT>(count), &x[first], &y[first]);
@@ -369,7 +370,7 @@ private:
             }
         }
         if (xr.Empty()) xr.lo = 0, xr.hi = 1;
-        if (xr.hi == xr.lo) xr.lo -= 0.5, xr.hi += 0.5;
+        if (xr.hi == xr.lo) xr.hi += 1;  // one output row: times do not go below it
         if (panel.fixedY) {
             yr.lo = panel.yMin, yr.hi = panel.yMax;
         } else {

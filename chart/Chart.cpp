@@ -127,7 +127,10 @@ struct Metrics {
     double text;   // character height of labels
     double small;  // tick numbers, panel titles, subtitle
     double thin, thick;
-    double Width(const std::string& s, double height) const { return 0.62 * height * s.size(); }
+    // Text as the cairo driver sets it runs about 0.7 of its height per
+    // character; a little more is kept so that wrapped lines never touch.
+    static constexpr double kCharWidth = 0.74;
+    double Width(const std::string& s, double height) const { return kCharWidth * height * s.size(); }
 };
 
 Metrics MetricsFor(int width, int height) {
@@ -202,7 +205,7 @@ private:
             lines[1] += "...";
         }
         for (auto& l : lines) {
-            size_t fit = static_cast<size_t>(room / (0.62 * height));
+            size_t fit = static_cast<size_t>(room / (Metrics::kCharWidth * height));
             if (l.size() > fit && fit > 3) l = l.substr(0, fit - 3) + "...";
         }
         return lines;
@@ -386,7 +389,7 @@ private:
         plwind(xr.lo, xr.hi, yr.lo - yPad, yr.hi + yPad);
 
         double xStep = TickStep(xr.hi - xr.lo, (x1 - x0) / (m_.Width("00000", m_.small) + m_.small));
-        double yStep = TickStep(yr.hi - yr.lo, (y1 - y0) / (m_.small * 3.5));
+        double yStep = TickStep(yr.hi - yr.lo, std::min(10.0, (y1 - y0) / (m_.small * 2.6)));
         TextHeight(m_.small);
         plsmaj(0, 0.5);
         plwidth(m_.thin * 0.6);

@@ -96,8 +96,14 @@ start=$(date +%s)
 "$DRIVER" --drive stop=1 step=1 > end.out 2> end.err &
 PID=$!
 wait_for end.out "view starting" 20 || fail "the view did not start"
-sleep 3
-shot view_complete
+# The banner stays about seven seconds; a loaded machine takes longer than
+# usual to reach it, so the screen is looked at until it shows.
+for _ in $(seq 1 40); do
+    sleep 0.5
+    shot view_complete
+    share=$(white_share "$WORK/view_complete.png" 1100x60+160+470)
+    awk "BEGIN { exit !($share > 0.02) }" && break
+done
 ! grep -q "Stop Date and Time" "Sim1 Info.txt" || fail "files closed before the banner was done"
 wait "$PID" && status=0 || status=$?
 elapsed=$(( $(date +%s) - start ))

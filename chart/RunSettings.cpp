@@ -1,6 +1,9 @@
-// Differences between a run's information file and the defaults' one. The
-// defaults' file is written once by the information-file writer itself into a
-// folder of its own, so the labels and number formats always agree.
+// Differences between a run's settings and the defaults. The settings file a
+// run writes ("<base> Settings.txt") holds every setting, in the texts the
+// settings table gives; runs older than that file are compared through their
+// information file, whose defaults' twin is written once by the
+// information-file writer itself into a folder of its own, so the labels and
+// number formats always agree.
 #include "chart/RunSettings.h"
 
 #include <unistd.h>
@@ -15,10 +18,38 @@
 
 #include "model/Globals.h"
 #include "output/DataFiles.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsTable.h"
 
 namespace {
 
-std::string sDefaults;
+std::string sDefaults;                        // the defaults' information file
+std::map<std::string, std::string> sDefaultTexts;  // key -> default text
+
+// Settings that say nothing about the population: the file names and which
+// files are written.
+bool Shown(const std::string& key) {
+    static const char* const kHidden[] = {"sFilename", "bGraphics", "bTrialPopData", "bTrialPopDataCV",
+                                          "bInfoFile", "bIndividualData"};
+    for (const char* hidden : kHidden)
+        if (key == hidden) return false;
+    return true;
+}
+
+// "key=value, ..." of the settings file at path that differ from the
+// defaults, in the table's order. False when the file cannot be read.
+bool SettingsFileDifferences(const std::string& path, std::string* differ) {
+    SettingsFile file;
+    std::string problem;
+    if (sDefaultTexts.empty() || !ReadSettingsFile(path, &file, &problem)) return false;
+    for (int i = 0; i < kSettingRowCount; i++) {
+        const std::string key = kSettingRows[i].key;
+        auto given = file.values.find(key);
+        if (given == file.values.end() || !Shown(key) || given->second == sDefaultTexts[key]) continue;
+        *differ += (differ->empty() ? "" : ", ") + key + "=" + given->second;
+    }
+    return true;
+}
 
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -46,6 +77,7 @@ std::vector<std::pair<std::string, std::string>> SettingLines(const std::string&
 }  // namespace
 
 void CaptureDefaultSettings() {
+    for (int i = 0; i < kSettingRowCount; i++) sDefaultTexts[kSettingRows[i].key] = SettingText(kSettingRows[i]);
     char folder[] = "/tmp/roduzuz-defaults-XXXXXX";
     if (mkdtemp(folder) == nullptr) return;
     char path[sizeof gFilePath], file[sizeof gFile];
@@ -81,7 +113,9 @@ bool SettingsThatDiffer(const std::string& populationPath, std::string* differ) 
     if (populationPath.size() <= suffix.size() ||
         populationPath.compare(populationPath.size() - suffix.size(), suffix.size(), suffix) != 0)
         return false;
-    std::string info = ReadText(populationPath.substr(0, populationPath.size() - suffix.size()) + " Info.txt");
+    const std::string base = populationPath.substr(0, populationPath.size() - suffix.size());
+    if (SettingsFileDifferences(base + " Settings.txt", differ)) return true;
+    std::string info = ReadText(base + " Info.txt");
     if (info.empty()) return false;
     *differ = DifferingLines(info, sDefaults);
     return true;

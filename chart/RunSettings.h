@@ -1,6 +1,7 @@
 // The settings of a run that differ from the defaults, for chart titles: the
-// information file beside a population data file ("<base> Info.txt") compared
-// line by line with the information file the default settings give.
+// settings file beside a population data file ("<base> Settings.txt") compared
+// key by key with the defaults, or for runs without one the information file
+// ("<base> Info.txt") compared line by line with the defaults' one.
 #pragma once
 
 #include <string>
@@ -9,10 +10,12 @@
 // hold their defaults (right after ReadData), before any settings are read.
 void CaptureDefaultSettings();
 
-// "Label: value, Label: value" of the information file beside
-// populationPath whose lines differ from the defaults (start, stop and
-// graphics lines aside), in *differ ("" when none differ). False when there is
-// no such file or the defaults were never captured.
+// The settings of the run of populationPath that differ from the defaults,
+// in *differ ("" when none differ): "key=value, ..." from its settings file,
+// else "Label: value, ..." from its information file (start, stop and
+// graphics lines aside). File names, the graphics switch and the output
+// switches are left out. False when there is neither file or the defaults
+// were never captured.
 bool SettingsThatDiffer(const std::string& populationPath, std::string* differ);
 
 // The same from the texts of the two files.

@@ -209,6 +209,10 @@ TEST(Pages, TitleNamesTheSettingsThatDifferFromTheDefaults) {
     CaptureDefaultSettings();
     std::string differ;
     ASSERT_TRUE(SettingsThatDiffer(dir + "/T Population Data.txt", &differ));
+    EXPECT_EQ(differ, "nRoduzuz=20, fSimEnd=20, nReplicates=2");
+    // A run older than the settings file: its information file.
+    fs::remove(dir + "/T Settings.txt");
+    ASSERT_TRUE(SettingsThatDiffer(dir + "/T Population Data.txt", &differ));
     EXPECT_EQ(differ, "Start Number Of Roduzuz: 20, Time to end simulations: 20, Number Replicates: 2");
     EXPECT_FALSE(SettingsThatDiffer(dir + "/None Population Data.txt", &differ));
     fs::remove_all(dir);

@@ -5,9 +5,12 @@
 
 #include <gtk/gtk.h>
 
+#include <string>
+
 #include "chart/gui/LiveChart.h"
 #include "model/Globals.h"
 #include "platform/KeyState.h"
+#include "platform/Random.h"
 #include "platform/gui/KeyEventsGtk.h"
 #include "run/Schedule.h"
 
@@ -59,6 +62,7 @@ ProgressWindow* OpenProgressWindow() {
     record->replicateBar = gtk_progress_bar_new();
     AddShown(box, record->replicateBar);
     AddLabel(box, "Hit esc to stop simulation.");
+    AddLabel(box, ("Seed " + std::to_string(RandSeed())).c_str());
     AddLiveChart(box);
 
     // Below the toolkit's redraws and default idle work, which run first in a pass.

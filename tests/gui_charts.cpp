@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -162,7 +163,9 @@ gboolean check_results(gpointer data) {
         Pump();
         gdk_window_process_all_updates();
         c->blueSize = Shot(area).Blue();
-        c->saved = SaveResultsImage(c->dir + "/saved", &c->saveError);
+        c->saved = SaveResultsImage(c->dir + "/saved", &c->saveError) &&
+                   SaveResultsImage(c->dir + "/saved.svg", &c->saveError) &&
+                   SaveResultsImage(c->dir + "/saved.PDF", &c->saveError);
     }
     GtkWidget* close = FindButton(window, "Close");
     if (close) gtk_button_clicked(GTK_BUTTON(close));
@@ -187,6 +190,15 @@ TEST(Results, ShowsTheRunsChartsSavesAnImageAndClosingReturns) {
     ASSERT_NE(saved, nullptr);
     EXPECT_GE(gdk_pixbuf_get_width(saved), 1200);
     g_object_unref(saved);
+    // The format follows the name's extension, in any case.
+    auto start = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::string head(5, '\0');
+        in.read(&head[0], 5);
+        return head;
+    };
+    EXPECT_EQ(start(dir + "/saved.svg"), "<?xml");
+    EXPECT_EQ(start(dir + "/saved.PDF"), "%PDF-");
 
     gShowResults = false;
     ShowResults();  // returns at once

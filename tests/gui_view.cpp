@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "chart/gui/ResultsWindow.h"
+#include "chart/gui/ViewChart.h"
 #include "ViewTestSupport.h"
 #include "output/DataFiles.h"
 #include "platform/Random.h"
@@ -753,12 +755,13 @@ int Drive(int argc, char** argv) {
             return 2;
         }
     }
+    gShowResults = false;  // as roduzuz --no-results: the process ends with the view
     std::atexit([] {
-        std::printf("view fps=%g pause=%d target=%d info=%d alleles=%d wire=%d angle=%g "
+        std::printf("view fps=%g pause=%d target=%d info=%d alleles=%d wire=%d chart=%d angle=%g "
                     "tilt=%g x=%g y=%g clock=%g rep=%d\n",
                     gFPS, gPauseAction, gTargetMode, gVobbleInfo, gAlleleLook, gPolygonMode,
-                    gCameraTargetAngle, gCameraTargetTilt, gCameraTargetX, gCameraTargetY,
-                    gMasterClock, gReplicateCounter);
+                    gChartLook, gCameraTargetAngle, gCameraTargetTilt, gCameraTargetX,
+                    gCameraTargetY, gMasterClock, gReplicateCounter);
         std::fflush(stdout);
     });
     PrepareRun();

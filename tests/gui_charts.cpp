@@ -27,8 +27,11 @@ struct Shot {
     explicit Shot(GtkWidget* widget) {
         gdk_display_sync(gdk_display_get_default());
         GtkAllocation a = widget->allocation;
-        pixbuf = gdk_pixbuf_get_from_drawable(nullptr, widget->window, nullptr, a.x, a.y, 0, 0, a.width,
-                                              a.height);
+        // A widget with a window of its own starts at that window's corner;
+        // one without sits at its allocation in its parent's window.
+        const bool own = !GTK_WIDGET_NO_WINDOW(widget);
+        pixbuf = gdk_pixbuf_get_from_drawable(nullptr, widget->window, nullptr, own ? 0 : a.x,
+                                              own ? 0 : a.y, 0, 0, a.width, a.height);
     }
     ~Shot() {
         if (pixbuf) g_object_unref(pixbuf);

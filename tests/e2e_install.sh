@@ -85,7 +85,8 @@ env -u DISPLAY PATH=/usr/bin:/bin "$PREFIX/bin/roduzuz-sweep" nRoduzuz=20,30 fSi
 
 # ---- the window program: settings window, Run Simulation, the 3-D view ----
 mkdir "$WORK/window" && cd "$WORK/window"
-"$PREFIX/bin/roduzuz" 2>"$WORK/window.err" &
+# --no-results: the program ends with the run, without its Results window.
+"$PREFIX/bin/roduzuz" --no-results 2>"$WORK/window.err" &
 pid=$!
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Roduzuz! Settings$' 2>/dev/null | head -1) || true
 [ -n "$wid" ] || { kill "$pid"; fail "no settings window"; }

@@ -61,7 +61,9 @@ file(GLOB CLI_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/cli_*.sh
 foreach(script ${CLI_TESTS})
   get_filename_component(name ${script} NAME_WE)
   add_test(NAME ${name} COMMAND bash ${script} ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 600 LABELS cli)
+  # Charts keep the font and driver caches of their libraries to the end.
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600 LABELS cli ENVIRONMENT
+    "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/tools/lsan-libraries.supp:print_suppressions=0")
 endforeach()
 
 # The sweep's plan and tables, on its library.

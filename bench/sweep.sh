@@ -3,10 +3,12 @@
 # once with --jobs 1 and once with --jobs 2, in one go. Prints the throughput
 # ratio (runs per second with two jobs over one), the cores the runs had on
 # average (their processor time over the wall time: on a machine shared with
-# other work two jobs may get less than two cores), and the sweep's own cost:
-# its wall time with one job beyond the runs' own wall times (each run timed
-# by the sweep from its start to its end), as a share of those. The runs'
-# folders go to a temporary folder that is removed afterwards.
+# other work two jobs may get less than two cores), and the sweep's own cost
+# as a share of the runs' own wall times (each run timed by the sweep from its
+# start to its end): its wall time beyond them, and, measured apart, a sweep of
+# runs that do nothing (starting processes, status files, the manifest) plus
+# making the tables. The runs' folders go to a temporary folder that is
+# removed afterwards.
 # Usage: bench/sweep.sh [RUNS]   (default 16)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,6 +32,12 @@ own() { awk -F'\t' 'NR > 1 { s += $NF } END { printf "%.3f", s }' "$OUT/jobs$1/m
 
 sweep 1; wall1=$wall; cpu1=$cpu
 sweep 2; wall2=$wall; cpu2=$cpu
+# The sweep's own work apart from the runs: the same sweep of runs that do
+# nothing (each "fails" for want of files), then the tables made again from the
+# real runs.
+bare=$( { TIMEFORMAT='%R'; time build/roduzuz-sweep --runs "$RUNS" --jobs 1 --batch /bin/true \
+  --out "$OUT/bare" 2>/dev/null || true; } 2>&1 )
+tables=$( { TIMEFORMAT='%R'; time build/roduzuz-sweep --collect "$OUT/jobs1" 2>/dev/null; } 2>&1 )
 runs1=$(own 1); runs2=$(own 2)
 cmp -s "$OUT/jobs1/results.csv" "$OUT/jobs2/results.csv" && same=yes || same=no
 
@@ -38,6 +46,8 @@ printf '%-6s %9s %9s %12s %14s\n' "jobs" "wall s" "runs/s" "cores used" "runs' o
 printf '%-6s %9.3f %9.3f %12.2f %14s\n' 1 "$wall1" "$(calc "$RUNS / $wall1")" "$(calc "$cpu1 / $wall1")" "$runs1"
 printf '%-6s %9.3f %9.3f %12.2f %14s\n' 2 "$wall2" "$(calc "$RUNS / $wall2")" "$(calc "$cpu2 / $wall2")" "$runs2"
 printf 'throughput ratio (2 jobs / 1 job): %.2f\n' "$(calc "$wall1 / $wall2")"
-printf "sweep's own cost with 1 job: %.3f s, %.1f %% of the runs' time\n" \
+printf "sweep's wall time beyond its runs' (1 job): %.3f s, %.1f %% of the runs' time\n" \
   "$(calc "$wall1 - $runs1")" "$(calc "($wall1 - $runs1) * 100 / $runs1")"
+printf "sweep's own cost: %.3f s for %d empty runs (processes, status, manifest) + %.3f s for the tables = %.1f %% of the runs' time\n" \
+  "$bare" "$RUNS" "$tables" "$(calc "($bare + $tables) * 100 / $runs1")"
 printf 'tables of both identical: %s\n' "$same"

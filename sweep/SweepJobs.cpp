@@ -74,9 +74,12 @@ std::string WriteSlurmScript(std::string* error) {
         << "#SBATCH --job-name=roduzuz-sweep\n"
         << "#SBATCH --array=" << ranges << "\n"
         << "#SBATCH --ntasks=1\n"
-        << "#SBATCH --cpus-per-task=1\n"
-        << "#SBATCH --output=" << dir << "/runs/slurm-%a.out\n"
-        << "exec " << ShellQuoted(SweepProgramPath()) << BatchOption() << " --run "
+        << "#SBATCH --cpus-per-task=1\n";
+    // sbatch splits its options at blanks and reads '%' as a pattern; such a
+    // folder keeps SLURM's own output file in the folder of the submission.
+    if (dir.find_first_of(" \t%") == std::string::npos)
+        out << "#SBATCH --output=" << dir << "/runs/slurm-%a.out\n";
+    out << "exec " << ShellQuoted(SweepProgramPath()) << BatchOption() << " --run "
         << ShellQuoted(dir) << " \"$SLURM_ARRAY_TASK_ID\"\n";
     if (!out.flush()) {
         *error = "cannot write " + path;

@@ -172,6 +172,21 @@ cmp cut/results.csv straight/results.csv || fail "resumed results differ from th
 cmp cut/summary.csv straight/summary.csv || fail "resumed summary differs from the uninterrupted sweep"
 "$SWEEP" --resume cut 2>/dev/null || fail "resuming a finished sweep"
 
+# ---- SIGTERM to one run of a job line (as SLURM cancels a task) ----
+"$SWEEP" fSimEnd=1000 --print-jobs term >/dev/null 2>&1 || fail "planning the SIGTERM sweep"
+"$SWEEP" --run term 1 2>/dev/null &
+pid=$!
+for _ in $(seq 1 500); do
+  grep -q 'seed 1' term/runs/0001/batch.log 2>/dev/null && break
+  sleep 0.01
+done
+kill -TERM "$pid" || fail "the run ended before SIGTERM"
+set +e; wait "$pid"; status=$?; set -e
+[ "$status" -eq 143 ] || fail "--run stopped by SIGTERM: status $status"
+grep -qx $'status\tinterrupted' term/runs/0001/status.tsv || fail "status after SIGTERM: $(cat term/runs/0001/status.tsv)"
+grep -qx $'exit\t143' term/runs/0001/status.tsv || fail "exit after SIGTERM: $(cat term/runs/0001/status.tsv)"
+[ -f "term/runs/0001/Sim1 Population Data.txt" ] || fail "the run stopped by SIGTERM left no population file"
+
 # ---- the job lines through GNU parallel, then --collect ----
 "$SWEEP" sweep.txt --seeds 1-3 --print-jobs viaparallel >jobs.txt 2>/dev/null || fail "--print-jobs"
 [ "$(wc -l <jobs.txt)" -eq 12 ] || fail "expected 12 job lines, got $(wc -l <jobs.txt)"

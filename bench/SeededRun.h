@@ -53,7 +53,7 @@ inline void StartAsNewProcess() {
 }
 
 // Runs every replicate with the settings given, writing the output files into
-// dir (made if missing), with gFullScans = fullScans for the run.
+// dir (made if missing), in the plain search mode when fullScans (SetFullScans).
 inline RunFigures Run(const std::string& dir, uint32_t seed, const std::vector<std::string>& settings,
                       bool fullScans) {
     RunFigures figures;
@@ -67,8 +67,8 @@ inline RunFigures Run(const std::string& dir, uint32_t seed, const std::vector<s
     std::filesystem::create_directories(dir);
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(dir);
-    const bool savedMode = gFullScans;
-    gFullScans = fullScans;
+    const bool savedMode = FullScans();
+    SetFullScans(fullScans);
     sSteps = 0;
     sOrganismSteps = 0;
     const auto start = std::chrono::steady_clock::now();
@@ -78,7 +78,7 @@ inline RunFigures Run(const std::string& dir, uint32_t seed, const std::vector<s
     RunAllReplicates(CountStep);
     CloseFiles();
     figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    gFullScans = savedMode;
+    SetFullScans(savedMode);
     std::filesystem::current_path(previous);
     figures.steps = sSteps;
     figures.organismSteps = sOrganismSteps;

@@ -2,6 +2,7 @@
 // the migration event, with random genomes on the replicate's gene map, random
 // sizes and ages, on free points of a 100-cell lattice; and the bottleneck
 // event, which kills a share of the population at random.
+#include "model/Field.h"
 #include "model/Globals.h"
 #include "platform/Random.h"
 
@@ -74,7 +75,7 @@ void SetRoduzuz(int count) {
         for (int draw = 0; draw < kLatticeDraws && !placed; draw++) {
             int x = (Rand() % (gFieldX / 100)) * 100 + 100;
             int y = (Rand() % (gFieldY / 100)) * 100 + 100;
-            if (gWorld[y * MaxX + x] == kCellFloor) {
+            if (CellIsFloor(x, y)) {
                 NewVobble(x, y);
                 placed = true;
             }

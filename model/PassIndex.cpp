@@ -242,15 +242,13 @@ void PutInOrder(std::vector<int>& found, int n) {
 }  // namespace
 
 void BeginPassIndexes() {
-    sActive = !gFullScans;
+    sActive = !FullScans();
     if (!sActive) return;
     BuildFood();
     BuildFertile();
 }
 
 void EndPassIndexes() { sActive = false; }
-
-bool PassIndexesActive() { return sActive; }
 
 void PassIndexRefresh(int i) {
     if (!sActive) return;
@@ -271,6 +269,7 @@ void PassIndexErase(int i) {
 void FoodNear(int slot, int x, int y, int reach, std::vector<int>& out) {
     out.clear();
     if (reach < 0) return;
+    if (!sActive) BuildFood();
     if (slot >= static_cast<int>(sFoodMemos.size())) sFoodMemos.resize(slot + 1);
     FoodMemo& memo = sFoodMemos[slot];
     const long long mx = x - memo.x, my = y - memo.y;
@@ -312,7 +311,8 @@ void FoodEatenInPass(int k) {
 void FertileNear(int x, int y, int reach, std::vector<int>& out) {
     out.clear();
     if (reach < 0) return;
-    CatchUp();
+    if (sActive) CatchUp();
+    else BuildFertile();
     // Every element that lies within distance reach of (x, y), as the mate
     // search measures distance (the square root of the summed squares,
     // correctly rounded), has dx^2 + dy^2 <= (reach + 1)^2, and lies in the

@@ -53,8 +53,6 @@ void BottleneckEvent();
 void VobbleAction();
 bool TakeAStep(int tx, int ty, Vobble& v);
 bool BlockingPath(int x1, int y1, int x2, int y2);
-// BlockingPath's answer at less cost, for the indexed searches.
-bool BlockingPathFast(int x1, int y1, int x2, int y2);
 void KillVobble(Vobble& v, int index);
 void KillVobbleList();
 

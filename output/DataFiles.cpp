@@ -6,6 +6,7 @@
 #include <cstring>
 #include <set>
 
+#include "model/Field.h"
 #include "model/Globals.h"
 #include "output/OutputFiles.h"
 
@@ -66,4 +67,5 @@ void CloseFiles() {
     CloseIndividualFiles();
     delete[] gWorld;
     gWorld = nullptr;
+    ReleaseFieldBits();
 }

@@ -14,7 +14,7 @@ const long kSquareCells = 101 * 101;
 
 long CountCells(int value) {
     long n = 0;
-    for (int i = 0; i < kWorldCells; i++) n += gWorld[i] == value;
+    for (int i = 0; i < kWorldCells; i++) n += FieldCell(i % MaxX, i / MaxX) == value;
     return n;
 }
 
@@ -29,7 +29,8 @@ void ExpectBlocksApart(size_t firstBlock) {
 }
 
 TEST_F(Field, ClearWorldResetsGridAndReplicateState) {
-    std::fill(gWorld, gWorld + kWorldCells, 0);
+    ClearField(true);
+    SetFieldCells(0, 0, MaxX - 1, kWorldCells / MaxX - 1, kCellFloor);
     gAlleleCount[22] = 5;
     gAlleleFreq[0] = 0.5;
     gIndex[9] = 3;
@@ -171,8 +172,7 @@ TEST_F(Field, DensestRandomSettingsTerminate) {
 TEST_F(Field, BlockWithoutAPlaceStopsThePlacementAfterTenThousandDraws) {
     BuildField(1000, 1000, false);
     // Cover every corner the random placement can draw.
-    for (int y = 100; y <= 900; y++)
-        for (int x = 100; x <= 900; x++) gWorld[y * MaxX + x] = kCellBlock;
+    SetFieldCells(100, 100, 900, 900, kCellBlock);
     gRandomBlocks = 1;
     gSetBlocks = 5;
     uint32_t expected = StateAfterDraws(2 * 10000);

@@ -208,7 +208,7 @@ TEST_F(Turn, WalkStepBounceAndBlockForEveryHeading) {
     for (const Case& c : cases) {
         for (int blocked = 0; blocked <= 2; blocked++) {
             ClearLists();
-            std::fill(gWorld + 900 * MaxX, gWorld + 1100 * MaxX, kCellFloor);
+            SetFieldCells(0, 900, MaxX - 1, 1099, kCellFloor);
             Vobble v = Made(1000, 1000, 2, 2.0);
             v.IntSpeed = 3;
             v.Record[kDir] = c.dir;
@@ -318,7 +318,7 @@ TEST_F(Turn, TakeAStepCases) {
         {"at the target", 1000, 1000, {}, false, 1000, 1000, -1},
     };
     for (const Case& c : cases) {
-        std::fill(gWorld + 800 * MaxX, gWorld + 1200 * MaxX, kCellFloor);
+        SetFieldCells(0, 800, MaxX - 1, 1199, kCellFloor);
         for (const Cell& b : c.blocks) SetCell(b.x, b.y, kCellBlock);
         Vobble v = Made(1000, 1000, 2, 2.0);
         v.IntSpeed = 5;
@@ -355,9 +355,10 @@ TEST_F(Turn, BlockingPathSamplesTheLineFromTheLooker) {
         {"clear", 990, 1030, 1000, 1000, 1200, 1200, kCellBlock, false},
     };
     for (const Case& c : cases) {
-        std::fill(gWorld + 900 * MaxX, gWorld + 1300 * MaxX, kCellFloor);
+        SetFieldCells(0, 900, MaxX - 1, 1299, kCellFloor);
         SetCell(c.bx, c.by, c.value);
         EXPECT_EQ(BlockingPath(c.x1, c.y1, c.x2, c.y2), c.blocked) << c.what;
+        EXPECT_EQ(BlockingPathFast(c.x1, c.y1, c.x2, c.y2), c.blocked) << c.what << " (bits)";
     }
 }
 

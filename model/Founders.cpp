@@ -37,7 +37,7 @@ void DrawGenome(Vobble& v) {
 
 // Size, age and fertility state, then the stores that go with them.
 void DrawLifeStage(Vobble& v) {
-    std::vector<double>& r = v.Record;
+    auto& r = v.Record;
     r[kSize] = Rand() % (static_cast<int>(r[kAdultSize]) + 1);
     v.IntSize = static_cast<int>(r[kSize]);
     if (v.IntSize > 0) r[kAge] = v.IntSize / r[kAdultSize] * gLifeSpan * 0.5;

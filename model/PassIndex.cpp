@@ -125,11 +125,16 @@ void BuildFood() {
     bool moved = !sFoodBuilt || static_cast<int>(sFoodLayout.size()) != n;
     sFoodLastLive.swap(sFoodLive);
     sFoodLive.assign((n + 63) / 64, 0);
-    for (int i = 0; i < n; i++) {
-        const Resource& r = gResources[i];
-        if (!moved) moved = sFoodLayout[i].first != r.X || sFoodLayout[i].second != r.Y;
-        if (!r.Eaten) sFoodLive[i >> 6] |= uint64_t{1} << (i & 63);
+    // Without a branch per item: this runs at the start of every pass.
+    const Resource* items = gResources.data();
+    if (!moved) {
+        int differ = 0;
+        for (int i = 0; i < n; i++)
+            differ |= (sFoodLayout[i].first ^ items[i].X) | (sFoodLayout[i].second ^ items[i].Y);
+        moved = differ != 0;
     }
+    for (int i = 0; i < n; i++)
+        sFoodLive[i >> 6] |= static_cast<uint64_t>(items[i].Eaten == 0) << (i & 63);
     bool revived = moved;
     for (size_t w = 0; !revived && w < sFoodLive.size(); w++) revived = (sFoodLive[w] & ~sFoodLastLive[w]) != 0;
     if (revived) sFoodGeneration += 1;

@@ -136,7 +136,8 @@ struct FarFood {
 void SearchFoodNear(int i, Vobble& v, double range, double& best, FoodTarget& target) {
     static std::vector<int> candidates;
     static std::vector<FarFood> far;
-    FoodNear(i, v.X, v.Y, static_cast<int>(std::floor(range)), candidates);
+    // range >= 0 here, so truncation is its floor.
+    FoodNear(i, v.X, v.Y, static_cast<int>(range), candidates);
     far.clear();
     for (int k : candidates) {
         Resource& r = gResources[k];

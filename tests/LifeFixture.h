@@ -135,3 +135,22 @@ protected:
 private:
     uint32_t savedRand_ = 0;
 };
+
+// The same cases in both search modes of the core (the parameter: the plain
+// mode on), so that the indexed searches are held to every rule the plain
+// ones are.
+class LifeTestInBothModes : public LifeTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        LifeTest::SetUp();
+        SetFullScans(GetParam());
+    }
+    void TearDown() override {
+        SetFullScans(false);
+        LifeTest::TearDown();
+    }
+};
+
+inline std::string ModeName(const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? "Plain" : "Indexed";
+}

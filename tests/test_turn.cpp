@@ -359,8 +359,10 @@ TEST_P(Turn, BlockingPathSamplesTheLineFromTheLooker) {
     for (const Case& c : cases) {
         SetFieldCells(0, 900, MaxX - 1, 1299, kCellFloor);
         SetCell(c.bx, c.by, c.value);
-        EXPECT_EQ(BlockingPath(c.x1, c.y1, c.x2, c.y2), c.blocked) << c.what;
-        EXPECT_EQ(BlockingPathFast(c.x1, c.y1, c.x2, c.y2), c.blocked) << c.what << " (bits)";
+        // Each mode's own walk: the grid's in the plain mode, the bits' in the other.
+        const bool blocked = FullScans() ? BlockingPath(c.x1, c.y1, c.x2, c.y2)
+                                         : BlockingPathFast(c.x1, c.y1, c.x2, c.y2);
+        EXPECT_EQ(blocked, c.blocked) << c.what;
     }
 }
 

@@ -21,8 +21,8 @@
 #include "model/Globals.h"
 #include "output/DataFiles.h"
 #include "output/ReadData.h"
-#include "output/GivenSettings.h"
-#include "output/SettingsTable.h"
+#include "settings/GivenSettings.h"
+#include "settings/SettingsTable.h"
 #include "platform/Random.h"
 #include "run/Schedule.h"
 

@@ -9,6 +9,8 @@
 #include "model/Field.h"
 #include "model/Globals.h"
 #include "output/OutputFiles.h"
+#include "platform/Random.h"
+#include "settings/SettingsFile.h"
 
 namespace {
 // Names of the files reported in this run; a full disk would otherwise repeat
@@ -54,9 +56,22 @@ bool CloseOutputFile(FILE* fp, const std::string& name) {
 
 void PutLineEnd(FILE* fp) { std::fputs(gEndChar, fp); }
 
+// "<base> Settings.txt": every setting and the seed, so that the run can be
+// repeated from the file alone. Written wherever the information file is.
+void OutputSettingsFile() {
+    const std::string name = OutputFileName(" Settings.txt");
+    FILE* fp = OpenOutputFile(name, "w");
+    if (fp == nullptr) return;
+    std::fputs(SettingsFileText(RandSeed()).c_str(), fp);
+    CloseOutputFile(fp, name);
+}
+
 void SetFiles() {
     ResetFileFailures();
-    if (gFileOut[2]) OutputInfoStart();
+    if (gFileOut[2]) {
+        OutputInfoStart();
+        OutputSettingsFile();
+    }
     if (gFileOut[0] || gFileOut[1]) ClearPopulationTables();
     if (gFileOut[3]) OpenIndividualFiles();
 }

@@ -12,6 +12,8 @@ void CloseFiles();
 // Appends v's record line to the individual file of the current replicate.
 void OutputVobbleData(Vobble& v);
 void OutputInfoStart();
+// Writes "<base> Settings.txt", the settings and seed that repeat the run.
+void OutputSettingsFile();
 void OutputInfoEnd();
 // How many files of the current set failed to be created or written (each was
 // reported on standard error when it failed). Reset by SetFiles.

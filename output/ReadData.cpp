@@ -1,10 +1,12 @@
 // Defaults of the run parameters, the trait table, the name tables and the
-// growth and energy tables. NoFileSetDefaults is the one place a default lives.
+// growth and energy tables. The defaults of the settings are rows of the
+// settings table; the fixed sizes of the genome are set here.
 #include "output/ReadData.h"
 
 #include <cstring>
 
 #include "model/Globals.h"
+#include "settings/SettingsTable.h"
 
 namespace {
 
@@ -100,40 +102,12 @@ double ColorMax(int trait) {
 }  // namespace
 
 void NoFileSetDefaults() {
-    std::strcpy(gFile, "Sim1");
-    gGraphics = true;
-    gOutputPrint = 10;
-    gSetRoduzuz = 200;
-    gBlocksSwitch = true;
-    gRandomBlocks = 0;
-    gSetBlocks = 25;
-    gStopTime = 100;
-    gReplicates = 1;
-    gOutputStep = 10;
-    gEnergyCostSensing = 0.000025;
-    gEnergyCostBasal = 0.001;
-    gEnergyCostMovement = 0.04;
-    const int resources[9] = {20, 10, 5, 50, 40, 30, 50, 40, 30};
-    for (int i = 0; i < 9; i++) gSetResources[i] = resources[i];
+    SetSettingDefaults();
     gSetResources[9] = 0;
-    gMutationRate = 0.1;
-    gSupplyRate = 100;
-    for (bool& on : gFileOut) on = true;
-    gFitnessOutput = 0;
-    gMigrationSwitch = false;
-    gNumberOfMigrants = 30;
-    gMigrantTime = 50;
-    gMateColor1 = gMateColor2 = gMateColor3 = false;
-    gLifeSpan = 100;
-    gBottleneckSwitch = false;
-    gBottleneckTime = 50;
-    gBottleneckPercent = 70;
     gNumberOfChromosomes = 27;
     gNumberOfLoci = 99;
     gNumberOfTraits = 23;
     gNumberOfGenes = 101;
-    gCrossoverEvents = 3;
-    gFieldX = gFieldY = 2000;
     for (int t = 0; t < 23; t++) {
         std::strcpy(gIndexName[t], kTraitTable[t].name);
         gTraitCodeNumber[t] = kTraitTable[t].code;

@@ -4,6 +4,7 @@
 
 namespace {
 uint32_t next = 1;
+uint32_t seed = 1;
 }
 
 int Rand() {
@@ -11,7 +12,12 @@ int Rand() {
     return static_cast<int>((next / 65536u) % 32768u);
 }
 
-void SRand(uint32_t seed) { next = seed; }
+void SRand(uint32_t value) {
+    next = value;
+    seed = value;
+}
+
+uint32_t RandSeed() { return seed; }
 
 uint32_t RandState() { return next; }
 

@@ -11,6 +11,8 @@ const int kRandMax = 32767;
 int Rand();
 // Sets the generator's state; called once at start-up (and by tests).
 void SRand(uint32_t seed);
+// The seed last given to SRand: the run's seed, recorded with its settings.
+uint32_t RandSeed();
 // The raw state, so tests can save and restore it.
 uint32_t RandState();
 void SetRandState(uint32_t state);

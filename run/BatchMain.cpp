@@ -4,21 +4,21 @@
 // written into the working directory.
 #include <unistd.h>
 
-#include <cctype>
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <set>
 #include <string>
 
 #include "model/Globals.h"
 #include "output/DataFiles.h"
 #include "output/ReadData.h"
-#include "output/GivenSettings.h"
-#include "output/SettingsTable.h"
+#include "settings/GivenSettings.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsTable.h"
 #include "platform/Random.h"
 #include "run/Schedule.h"
 
@@ -52,34 +52,27 @@ void InstallStopHandlers() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
-bool ParseSeed(const char* text, uint32_t* seed) {
-    if (*text == '\0') return false;
-    for (const char* p = text; *p; p++)
-        if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
-    errno = 0;
-    unsigned long long value = std::strtoull(text, nullptr, 10);
-    if (errno != 0 || value > 0xFFFFFFFFull) return false;
-    *seed = static_cast<uint32_t>(value);
-    return true;
-}
-
 void PrintUsage(FILE* out) {
     std::fprintf(out,
-                 "Usage: %s [--seed N] [KEY=VALUE ...]\n"
+                 "Usage: %s [--settings FILE] [--seed N] [KEY=VALUE ...]\n"
                  "Runs a whole simulation without any window and writes the output files\n"
                  "into the working directory. Keys not given keep their defaults.\n"
                  "Switches (b...) take 1/0, true/false, on/off or yes/no.\n\n"
-                 "  --seed N   seed of the random source (0-4294967295); without it the\n"
-                 "             clock is used. The seed is printed at the start, so any run\n"
-                 "             can be repeated exactly.\n"
-                 "  --help     this text\n\n",
+                 "  --settings FILE  settings file: \"KEY = VALUE\" lines, '#' comments,\n"
+                 "                   an optional \"seed = N\"; KEY=VALUE arguments and\n"
+                 "                   --seed override it. Every run that writes the\n"
+                 "                   information file also writes \"<name> Settings.txt\",\n"
+                 "                   which repeats the run exactly.\n"
+                 "  --seed N         seed of the random source (0-4294967295); without it\n"
+                 "                   the clock is used. The seed is printed at the start.\n"
+                 "  --help           this text\n\n",
                  kProgram);
     std::fprintf(out, "  %-19s %-12s %s\n", "KEY", "DEFAULT", "ACCEPTED / MEANING");
-    for (int i = 0; i < kSettingsKeyCount; i++) {
-        const SettingsKey& k = kSettingsKeys[i];
-        if (std::strcmp(k.key, "bGraphics") == 0) continue;
-        std::fprintf(out, "  %-19s %-12s %s\n  %-19s %-12s   %s\n", k.key,
-                     k.current().c_str(), k.range, "", "", k.meaning);
+    for (int i = 0; i < kSettingRowCount; i++) {
+        const SettingRow& row = kSettingRows[i];
+        if (std::strcmp(row.key, "bGraphics") == 0) continue;
+        std::fprintf(out, "  %-19s %-12s %s\n  %-19s %-12s   %s\n", row.key,
+                     SettingText(row).c_str(), row.range, "", "", row.meaning);
     }
     std::fprintf(out,
                  "\nExit status: 0 done; 1 an output file could not be written; 2 bad\n"
@@ -96,7 +89,24 @@ struct Arguments {
     bool help = false;
     bool seeded = false;
     uint32_t seed = 0;
+    std::string settingsFile;  // empty: none given
 };
+
+// The value of an option given as "--name VALUE" or "--name=VALUE"; false when
+// arg is not that option. *missing is set when the value is absent.
+bool OptionValue(const std::string& name, int argc, char** argv, int* i, std::string* value,
+                 bool* missing) {
+    const std::string arg = argv[*i];
+    if (arg == name) {
+        *missing = *i + 1 >= argc;
+        if (!*missing) *value = argv[++*i];
+        return true;
+    }
+    if (arg.rfind(name + "=", 0) != 0) return false;
+    *value = arg.substr(name.size() + 1);
+    *missing = false;
+    return true;
+}
 
 // Returns -1 when the arguments are good, otherwise the exit status.
 int ParseArguments(int argc, char** argv, Arguments* args, GivenSettings* source) {
@@ -106,15 +116,17 @@ int ParseArguments(int argc, char** argv, Arguments* args, GivenSettings* source
             args->help = true;
             continue;
         }
-        if (arg == "--seed" || arg.rfind("--seed=", 0) == 0) {
-            std::string value;
-            if (arg == "--seed") {
-                if (i + 1 >= argc) return UsageError("--seed needs a number");
-                value = argv[++i];
-            } else {
-                value = arg.substr(7);
-            }
-            if (!ParseSeed(value.c_str(), &args->seed))
+        std::string value;
+        bool missing = false;
+        if (OptionValue("--settings", argc, argv, &i, &value, &missing)) {
+            if (missing || value.empty()) return UsageError("--settings needs a file name");
+            if (!args->settingsFile.empty()) return UsageError("--settings given twice");
+            args->settingsFile = value;
+            continue;
+        }
+        if (OptionValue("--seed", argc, argv, &i, &value, &missing)) {
+            if (missing) return UsageError("--seed needs a number");
+            if (!ParseSeed(value, &args->seed))
                 return UsageError("bad seed '" + value + "' (a whole number 0-4294967295)");
             args->seeded = true;
             continue;
@@ -122,8 +134,9 @@ int ParseArguments(int argc, char** argv, Arguments* args, GivenSettings* source
         size_t eq = arg.find('=');
         if (eq == std::string::npos || eq == 0)
             return UsageError("malformed argument '" + arg + "' (expected KEY=VALUE)");
-        std::string key = arg.substr(0, eq), value = arg.substr(eq + 1);
-        if (FindSettingsKey(key.c_str()) == nullptr) return UsageError("unknown key '" + key + "'");
+        std::string key = arg.substr(0, eq);
+        value = arg.substr(eq + 1);
+        if (FindSettingRow(key.c_str()) == nullptr) return UsageError("unknown key '" + key + "'");
         if (key == "bGraphics")
             return UsageError("bGraphics cannot be set: the batch tool always runs without graphics");
         bool on;
@@ -153,13 +166,33 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    SettingsFile file;
+    std::set<std::string> overridden;
+    if (!args.settingsFile.empty()) {
+        std::string problem;
+        if (!ReadSettingsFile(args.settingsFile, &file, &problem)) {
+            std::fprintf(stderr, "%s: %s\n", kProgram, problem.c_str());
+            return kUsageStatus;
+        }
+        // The command line's keys override the file's.
+        for (const auto& [key, value] : source.given) overridden.insert(key);
+        for (const auto& [key, value] : file.values) source.given.emplace(key, value);
+    }
+
     const char* message = nullptr;
-    if (!CommitSettings(source, &message)) {
-        std::fprintf(stderr, "Invalid Input: %s\n", message);
+    const SettingRow* failed = nullptr;
+    if (!CommitSettings(source, &message, &failed)) {
+        const std::string where = FailureInFile(file, failed, message, overridden);
+        if (where != message)
+            std::fprintf(stderr, "%s: %s\n", kProgram, where.c_str());
+        else
+            std::fprintf(stderr, "Invalid Input: %s\n", message);
         return kUsageStatus;
     }
 
-    uint32_t seed = args.seeded ? args.seed : static_cast<uint32_t>(std::time(nullptr));
+    uint32_t seed = args.seeded  ? args.seed
+                    : file.seeded ? file.seed
+                                  : static_cast<uint32_t>(std::time(nullptr));
     SRand(seed);
     InstallStopHandlers();
     sShowProgress = isatty(STDERR_FILENO);

@@ -13,7 +13,7 @@
 #include "platform/Random.h"
 #include "run/NoGraphics.h"
 #include "run/Schedule.h"
-#include "settings/Screens.h"
+#include "settings/window/SettingsWindow.h"
 #include "view/Graphics.h"
 
 int main(int, char**) {

@@ -176,7 +176,7 @@ if [ "$(id -u)" -ne 0 ]; then
   set -e
   chmod u+w "$WORK/readonly"
   [ "$status" -eq 1 ] || fail "read-only folder: exit status $status, expected 1"
-  [ "$(grep -c 'Permission denied' "$WORK/readonly.err")" -eq 4 ] \
+  [ "$(grep -c 'Permission denied' "$WORK/readonly.err")" -eq 5 ] \
     || fail "read-only folder: not one line per file: $(cat "$WORK/readonly.err")"
 fi
 

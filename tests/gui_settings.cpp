@@ -8,7 +8,7 @@
 
 #include "GuiSupport.h"
 #include "output/ReadData.h"
-#include "settings/Screens.h"
+#include "settings/window/SettingsWindow.h"
 
 namespace {
 

@@ -101,11 +101,11 @@ TEST_F(DataFiles, FileSetFollowsTheSwitches) {
     const Case cases[] = {
         {{true, true, true, true}, 3,
          {"Run 7 Population Data.txt", "Run 7 Population Data (CV).txt", "Run 7 Info.txt",
-          "Run 7 Individuals Rep 1.txt", "Run 7 Individuals Rep 2.txt",
+          "Run 7 Settings.txt", "Run 7 Individuals Rep 1.txt", "Run 7 Individuals Rep 2.txt",
           "Run 7 Individuals Rep 3.txt"}},
         {{true, false, false, false}, 1, {"Run 7 Population Data.txt"}},
         {{false, true, false, false}, 2, {"Run 7 Population Data (CV).txt"}},
-        {{false, false, true, false}, 1, {"Run 7 Info.txt"}},
+        {{false, false, true, false}, 1, {"Run 7 Info.txt", "Run 7 Settings.txt"}},
         {{false, false, false, true}, 8,
          {"Run 7 Individuals Rep 1.txt", "Run 7 Individuals Rep 2.txt",
           "Run 7 Individuals Rep 3.txt", "Run 7 Individuals Rep 4.txt",
@@ -389,7 +389,7 @@ std::vector<std::string> StderrLinesNaming(const std::string& err, const std::st
 TEST_F(DataFiles, UncreatableFilesAreReportedOncePerFile) {
     std::strcpy(gFilePath, "no-such-folder/");
     std::string err = RunTwoReplicates(50);
-    const char* names[] = {"Sim1 Info.txt", "Sim1 Population Data.txt",
+    const char* names[] = {"Sim1 Info.txt", "Sim1 Settings.txt", "Sim1 Population Data.txt",
                            "Sim1 Population Data (CV).txt", "Sim1 Individuals Rep 1.txt",
                            "Sim1 Individuals Rep 2.txt"};
     for (const char* name : names) {
@@ -397,7 +397,7 @@ TEST_F(DataFiles, UncreatableFilesAreReportedOncePerFile) {
         ASSERT_EQ(lines.size(), 1u) << name << "\n" << err;
         EXPECT_NE(lines[0].find(std::strerror(ENOENT)), std::string::npos) << lines[0];
     }
-    EXPECT_EQ(OutputFileFailures(), 5);
+    EXPECT_EQ(OutputFileFailures(), 6);
     EXPECT_TRUE(fs::is_empty("."));
 }
 

@@ -11,7 +11,7 @@
 
 #include "model/Globals.h"
 #include "output/ReadData.h"
-#include "output/SettingsTable.h"
+#include "settings/SettingsTable.h"
 
 namespace {
 
@@ -21,8 +21,8 @@ namespace {
 class MapSource : public SettingsSource {
 public:
     MapSource() {
-        for (int i = 0; i < kSettingsKeyCount; i++)
-            values[kSettingsKeys[i].key] = SettingText(kSettingsKeys[i].key);
+        for (int i = 0; i < kSettingRowCount; i++)
+            values[kSettingRows[i].key] = SettingText(kSettingRows[i].key);
     }
     const char* Text(const char* key) override {
         read.push_back(key);
@@ -306,26 +306,26 @@ TEST_F(SettingsTable, KeyListMatchesTheTable) {
     gFileOut[1] = false;
     gRandomBlocks = 1;
     std::vector<std::string> before;
-    for (int i = 0; i < kSettingsKeyCount; i++) before.push_back(SettingText(kSettingsKeys[i].key));
+    for (int i = 0; i < kSettingRowCount; i++) before.push_back(SettingText(kSettingRows[i].key));
 
     MapSource source;
     const char* message = nullptr;
     ASSERT_TRUE(CommitSettings(source, &message)) << message;
     std::vector<std::string> listed;
-    for (int i = 0; i < kSettingsKeyCount; i++) listed.push_back(kSettingsKeys[i].key);
+    for (int i = 0; i < kSettingRowCount; i++) listed.push_back(kSettingRows[i].key);
     EXPECT_EQ(source.read, listed);
 
     EXPECT_EQ(gMutationRate, 0.1 + 0.2);
     EXPECT_EQ(gEnergyCostSensing, 0.000025);
     EXPECT_FALSE(gFileOut[1]);
     EXPECT_EQ(gRandomBlocks, 1);
-    for (int i = 0; i < kSettingsKeyCount; i++)
-        EXPECT_EQ(SettingText(kSettingsKeys[i].key), before[i]) << kSettingsKeys[i].key;
+    for (int i = 0; i < kSettingRowCount; i++)
+        EXPECT_EQ(SettingText(kSettingRows[i].key), before[i]) << kSettingRows[i].key;
     EXPECT_EQ(SettingText("sFilename"), "Sim1");
     EXPECT_EQ(SettingText("fEnergySensing"), "2.5e-05");
     EXPECT_EQ(SettingText("bBlocksEven"), "off");
     EXPECT_EQ(SettingText("bNoSuchKey"), "");
-    EXPECT_EQ(FindSettingsKey("bBlocksRandom"), nullptr);
+    EXPECT_EQ(FindSettingRow("bBlocksRandom"), nullptr);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "output/SettingsTable.h"
+#include "settings/SettingsTable.h"
 
 // 1/0, true/false, on/off, yes/no in any case; false for any other word.
 bool ParseToggle(const std::string& word, bool* on);

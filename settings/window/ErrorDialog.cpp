@@ -3,7 +3,7 @@
 #include <gtk/gtk.h>
 
 #include "model/Globals.h"
-#include "settings/Screens.h"
+#include "settings/window/SettingsWindow.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // A settings source over KEY=VALUE text for the headless runs.
-#include "output/GivenSettings.h"
+#include "settings/GivenSettings.h"
 
 #include <cctype>
 #include <cstring>

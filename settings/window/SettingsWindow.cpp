@@ -1,7 +1,7 @@
 // The settings window: nine framed sections of labelled inputs in one table,
 // each input stored on the window under the key the settings table reads, and
 // the Run Simulation and Exit Program buttons.
-#include "settings/Screens.h"
+#include "settings/window/SettingsWindow.h"
 
 #include <cstdio>
 

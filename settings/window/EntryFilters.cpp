@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "settings/Screens.h"
+#include "settings/window/SettingsWindow.h"
 
 namespace {
 

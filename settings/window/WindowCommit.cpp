@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "output/SettingsTable.h"
-#include "settings/Screens.h"
+#include "settings/SettingsTable.h"
+#include "settings/window/SettingsWindow.h"
 
 namespace {
 

@@ -1,0 +1,174 @@
+// Reading and writing settings files.
+#include "settings/SettingsFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+#include "settings/GivenSettings.h"
+
+namespace {
+
+std::string Trimmed(const std::string& text) {
+    const char* blanks = " \t\r";
+    size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+bool WholeNumberText(const std::string& text) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    std::strtol(text.c_str(), &end, 10);
+    return *end == '\0' && errno == 0;
+}
+
+bool RealNumberText(const std::string& text) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    double value = std::strtod(text.c_str(), &end);
+    return *end == '\0' && std::isfinite(value);
+}
+
+// Checks the form of one value; returns the complaint, or empty when it fits.
+std::string FormProblem(const SettingRow& row, const std::string& value) {
+    bool on;
+    switch (row.kind) {
+        case SettingKind::Toggle:
+            if (!ParseToggle(value, &on))
+                return "bad switch value \"" + value + "\" for " + row.key +
+                       " (use on/off, 1/0, true/false or yes/no)";
+            break;
+        case SettingKind::Whole:
+            if (!WholeNumberText(value))
+                return "\"" + value + "\" is not a whole number, for " + row.key;
+            break;
+        case SettingKind::Real:
+            if (!RealNumberText(value)) return "\"" + value + "\" is not a number, for " + row.key;
+            break;
+        case SettingKind::Text:
+            break;
+    }
+    return std::string();
+}
+
+std::string At(const SettingsFile& file, int line, const std::string& what) {
+    return file.name + ":" + std::to_string(line) + ": " + what;
+}
+
+}  // namespace
+
+bool ParseSeed(const std::string& text, uint32_t* seed) {
+    if (text.empty() || text.size() > 10) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+    if (value > 0xFFFFFFFFull) return false;
+    *seed = static_cast<uint32_t>(value);
+    return true;
+}
+
+bool ParseSettingsText(const std::string& text, SettingsFile* file, std::string* message) {
+    std::istringstream in(text);
+    int seedLine = 0;
+    int number = 0;
+    for (std::string raw; std::getline(in, raw);) {
+        number++;
+        const std::string line = Trimmed(raw);
+        if (line.empty() || line[0] == '#') continue;
+        const size_t eq = line.find('=');
+        const std::string key = eq == std::string::npos ? "" : Trimmed(line.substr(0, eq));
+        if (key.empty()) {
+            *message = At(*file, number, "expected \"key = value\", found \"" + line + "\"");
+            return false;
+        }
+        const std::string value = Trimmed(line.substr(eq + 1));
+        if (key == "seed") {
+            if (seedLine != 0) {
+                *message = At(*file, number, "seed given twice (first on line " +
+                                                 std::to_string(seedLine) + ")");
+                return false;
+            }
+            if (!ParseSeed(value, &file->seed)) {
+                *message = At(*file, number, "bad seed \"" + value + "\" (a whole number 0-4294967295)");
+                return false;
+            }
+            file->seeded = true;
+            seedLine = number;
+            continue;
+        }
+        const SettingRow* row = FindSettingRow(key.c_str());
+        if (row == nullptr) {
+            *message = At(*file, number, "unknown key \"" + key + "\"");
+            return false;
+        }
+        if (file->lines.count(key) != 0) {
+            *message = At(*file, number, "key \"" + key + "\" given twice (first on line " +
+                                             std::to_string(file->lines[key]) + ")");
+            return false;
+        }
+        const std::string problem = FormProblem(*row, value);
+        if (!problem.empty()) {
+            *message = At(*file, number, problem);
+            return false;
+        }
+        file->values[key] = value;
+        file->lines[key] = number;
+    }
+    return true;
+}
+
+bool ReadSettingsFile(const std::string& path, SettingsFile* file, std::string* message) {
+    file->name = path;
+    FILE* fp = std::fopen(path.c_str(), "r");
+    if (fp == nullptr) {
+        *message = path + ": cannot read: " + std::strerror(errno);
+        return false;
+    }
+    std::string text;
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, fp)) > 0) text.append(buffer, got);
+    const bool failed = std::ferror(fp) != 0;
+    const int error = errno;
+    std::fclose(fp);
+    if (failed) {
+        *message = path + ": cannot read: " + std::strerror(error);
+        return false;
+    }
+    return ParseSettingsText(text, file, message);
+}
+
+std::string SettingsFileText(uint32_t seed) {
+    std::string text =
+        "# Roduzuz settings: every setting of a run and the seed of its random source.\n"
+        "# Lines are \"key = value\"; roduzuz-batch --help lists the keys and their ranges.\n";
+    for (int i = 0; i < kSettingRowCount; i++)
+        text += std::string(kSettingRows[i].key) + " = " + SettingText(kSettingRows[i]) + "\n";
+    text += "seed = " + std::to_string(seed) + "\n";
+    return text;
+}
+
+std::string FailureInFile(const SettingsFile& file, const SettingRow* failed, const char* message,
+                          const std::set<std::string>& overridden) {
+    if (failed == nullptr) return message;
+    auto lineOf = [&](const std::string& key) {
+        if (overridden.count(key) != 0) return 0;
+        auto it = file.lines.find(key);
+        return it != file.lines.end() ? it->second : 0;
+    };
+    int line = lineOf(failed->key);
+    if (line == 0) {
+        // The value that failed was not given here: blame the latest line of
+        // the values its check also uses.
+        std::istringstream related(failed->related);
+        for (std::string key; related >> key;) line = std::max(line, lineOf(key));
+    }
+    if (line == 0) return message;
+    return At(file, line, message);
+}

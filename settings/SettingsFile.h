@@ -1,0 +1,41 @@
+// Settings files: plain text, one "key = value" a line with the keys of the
+// settings table, "#" comment lines and blank lines, and an optional
+// "seed = N". Reading one checks its form (every key known and given once,
+// switches and numbers well formed); the values themselves are checked when
+// they are committed through the table, and a failure is traced to its line.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+
+#include "settings/SettingsTable.h"
+
+struct SettingsFile {
+    std::string name;  // as the user gave it, for messages
+    std::map<std::string, std::string> values;
+    std::map<std::string, int> lines;  // the line of each key given
+    bool seeded = false;
+    uint32_t seed = 0;
+};
+
+// A whole number 0 .. 4294967295 in decimal digits, nothing else.
+bool ParseSeed(const std::string& text, uint32_t* seed);
+
+// Reads and parses the file at path. False with one message naming the file
+// and the line, e.g. `trial.txt:7: unknown key "nRodzuz"`.
+bool ReadSettingsFile(const std::string& path, SettingsFile* file, std::string* message);
+// The same for text already read; file->name is used in the messages.
+bool ParseSettingsText(const std::string& text, SettingsFile* file, std::string* message);
+
+// The settings file of the current parameters: every row of the table as its
+// entry would hold it, then the seed. Reading it back and committing it gives
+// the same parameters exactly.
+std::string SettingsFileText(uint32_t seed);
+
+// The message for a commit that failed at row failed: prefixed with the file
+// and the line that gave the failing value (or a value its check uses), unless
+// that key was given elsewhere (overridden); otherwise the bare message.
+std::string FailureInFile(const SettingsFile& file, const SettingRow* failed, const char* message,
+                          const std::set<std::string>& overridden = {});

@@ -133,8 +133,12 @@ void BuildFood() {
             differ |= (sFoodLayout[i].first ^ items[i].X) | (sFoodLayout[i].second ^ items[i].Y);
         moved = differ != 0;
     }
-    for (int i = 0; i < n; i++)
-        sFoodLive[i >> 6] |= static_cast<uint64_t>(items[i].Eaten == 0) << (i & 63);
+    for (int w = 0; w < static_cast<int>(sFoodLive.size()); w++) {
+        uint64_t live = 0;
+        const int end = std::min(n - 64 * w, 64);
+        for (int b = 0; b < end; b++) live |= static_cast<uint64_t>(items[64 * w + b].Eaten == 0) << b;
+        sFoodLive[w] = live;
+    }
     bool revived = moved;
     for (size_t w = 0; !revived && w < sFoodLive.size(); w++) revived = (sFoodLive[w] & ~sFoodLastLive[w]) != 0;
     if (revived) sFoodGeneration += 1;
@@ -262,7 +266,11 @@ void PassIndexRefresh(int i) {
 }
 
 void PassIndexErase(int i) {
-    if (!sActive || i >= sTracked) return;  // never taken in: nothing filed
+    if (!sActive) return;
+    // The memos follow their organisms down the list (a memo in the wrong
+    // slot would only be made again).
+    if (i < static_cast<int>(sFoodMemos.size())) sFoodMemos.erase(sFoodMemos.begin() + i);
+    if (i >= sTracked) return;  // never taken in: nothing filed
     if (sFiledCell[i] >= 0) Unfile(i);
     for (int j = i + 1; j < sTracked; j++) {
         if (sFiledCell[j] >= 0) EntryOf(j).index = j - 1;

@@ -4,6 +4,7 @@
 // the test that holds the two search modes to the same files.
 #pragma once
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,9 +33,16 @@ struct RunFigures {
     bool settingsOk = false;
     const char* message = "";  // the settings table's message when !settingsOk
     double seconds = 0;        // wall time of the schedule and the output files
+    double cpuSeconds = 0;     // processor time of this process over the same span
     long steps = 0;            // time steps, all replicates
     double organismSteps = 0;  // organisms alive after each step, summed
 };
+
+inline double ProcessCpuSeconds() {
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec * 1e-9;
+}
 
 inline long sSteps = 0;
 inline double sOrganismSteps = 0;
@@ -72,12 +80,14 @@ inline RunFigures Run(const std::string& dir, uint32_t seed, const std::vector<s
     sSteps = 0;
     sOrganismSteps = 0;
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ProcessCpuSeconds();
     SRand(seed);
     PrepareRun();
     SetFiles();
     RunAllReplicates(CountStep);
     CloseFiles();
     figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    figures.cpuSeconds = ProcessCpuSeconds() - cpuStart;
     SetFullScans(savedMode);
     std::filesystem::current_path(previous);
     figures.steps = sSteps;

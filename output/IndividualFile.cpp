@@ -15,20 +15,24 @@ std::string sNames[kMaxReplicates];
 const int kIndividualColumns = 41;
 
 const char* CauseWord(double code) {
-    static const char* const kWords[6] = {"End_of_Sim\t",      "Starved_To_Death\t",
-                                          "Mated_Max_Times\t", "Old_Age\t",
-                                          "Killed_By_Predator\t", "Bottleneck_Event\t"};
-    for (int c = 1; c <= 6; c++)
-        if (code == c) return kWords[c - 1];
-    return "Unknown\t";
+    static const char* const kWords[kDeathBottleneck + 1] = {
+        "Unknown\t",         "End_of_Sim\t",         "Starved_To_Death\t", "Mated_Max_Times\t",
+        "Old_Age\t",         "Killed_By_Predator\t", "Bottleneck_Event\t"};
+    for (int c = kDeathEndOfReplicate; c <= kDeathBottleneck; c++)
+        if (code == c) return kWords[c];
+    return kWords[kDeathNone];
 }
 
 }  // namespace
 
+std::string IndividualFileName(int k) {
+    return OutputFileName((" Individuals Rep " + std::to_string(k) + ".txt").c_str());
+}
+
 void OpenIndividualFiles() {
     CloseIndividualFiles();
     for (int k = 1; k <= gReplicates && k <= kMaxReplicates; k++) {
-        std::string name = OutputFileName((" Individuals Rep " + std::to_string(k) + ".txt").c_str());
+        std::string name = IndividualFileName(k);
         sNames[k - 1] = name;
         FILE* fp = OpenOutputFile(name, "w");
         if (fp == nullptr) continue;
@@ -44,6 +48,11 @@ void CloseIndividualFiles() {
         CloseOutputFile(*kHandles[k], sNames[k]);
         *kHandles[k] = nullptr;
     }
+}
+
+void FlushIndividualFile() {
+    if (gReplicateCounter < 1 || gReplicateCounter > kMaxReplicates) return;
+    MakeDurable(*kHandles[gReplicateCounter - 1], sNames[gReplicateCounter - 1]);
 }
 
 void OutputVobbleData(Vobble& v) {

@@ -8,6 +8,13 @@
 
 // gFilePath + gFile + suffix.
 std::string OutputFileName(const char* suffix);
+// The suffixes of the files of a set.
+const char* const kInfoSuffix = " Info.txt";
+const char* const kPopulationSuffix = " Population Data.txt";
+const char* const kVariationSuffix = " Population Data (CV).txt";
+const char* const kSettingsSuffix = " Settings.txt";
+// The individual file of replicate k (1 to 8).
+std::string IndividualFileName(int k);
 
 // Opens name with mode ("w" or "a"); a file that does not open is reported and
 // nullptr is returned, so its records are dropped rather than written.
@@ -15,6 +22,14 @@ FILE* OpenOutputFile(const std::string& name, const char* mode);
 // Reports a stream error on fp (if any), then closes it and reports a failed
 // close. Returns true when everything written reached the file. Accepts nullptr.
 bool CloseOutputFile(FILE* fp, const std::string& name);
+// A file that is complete or absent, never cut: it is written under a
+// temporary name beside name and renamed into place by CommitReplacement,
+// which reports any failure and then removes the temporary file.
+FILE* OpenReplacement(const std::string& name);
+bool CommitReplacement(FILE* fp, const std::string& name);
+// Writes what fp buffers through to the disk, so it survives a kill or a
+// power loss; reports a failure.
+void MakeDurable(FILE* fp, const std::string& name);
 // Reports a write error on fp once; later calls for the same file stay quiet.
 void CheckOutputFile(FILE* fp, const std::string& name);
 // Writes one line on standard error naming the file and the system's reason,
@@ -26,6 +41,9 @@ void ResetFileFailures();
 // The parts of SetFiles and CloseFiles that belong to each kind of file.
 // Sizes the population tables from the settings and clears them.
 void ClearPopulationTables();
+// Removes the population files of an earlier run on the same base, so that
+// after a kill none is left that does not belong to the other files.
+void RemoveOldPopulationFiles();
 // Creates the individual file of each replicate with its header and keeps it
 // open for appending (fp40 ... fp47).
 void OpenIndividualFiles();

@@ -1,6 +1,8 @@
 // The in-memory population table filled at every output step, and the two
 // files made from it when the run is completed: the population data and the
 // coefficient of variation across replicates.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -34,19 +36,19 @@ void WriteLabelledLine(FILE* fp, int column, const std::vector<std::vector<doubl
 template <typename WriteColumn>
 void WriteTableFile(const char* suffix, WriteColumn writeColumn) {
     std::string name = OutputFileName(suffix);
-    FILE* fp = OpenOutputFile(name, "w");
+    FILE* fp = OpenReplacement(name);
     if (fp == nullptr) return;
     WriteTimeLines(fp);
     for (int c = 0; c < Columns(); c++) {
         writeColumn(fp, c);
         CheckOutputFile(fp, name);
     }
-    CloseOutputFile(fp, name);
+    CommitReplacement(fp, name);
 }
 
 // One line per column and replicate; the replicate is told by the line's place.
 void WritePopulationFile() {
-    WriteTableFile(" Population Data.txt", [](FILE* fp, int c) {
+    WriteTableFile(kPopulationSuffix, [](FILE* fp, int c) {
         for (const auto& replicate : gItem) WriteLabelledLine(fp, c, replicate);
     });
 }
@@ -68,7 +70,7 @@ void ComputeVariation() {
 }
 
 void WriteVariationFile() {
-    WriteTableFile(" Population Data (CV).txt",
+    WriteTableFile(kVariationSuffix,
                    [](FILE* fp, int c) { WriteLabelledLine(fp, c, gItem2); });
 }
 
@@ -86,6 +88,11 @@ void ClearPopulationTables() {
     gCEnd = 0;
     sRowRecorded = false;
     sLastRow = 0;
+}
+
+void RemoveOldPopulationFiles() {
+    if (gFileOut[0]) unlink(OutputFileName(kPopulationSuffix).c_str());
+    if (gFileOut[1]) unlink(OutputFileName(kVariationSuffix).c_str());
 }
 
 void WriteFirstPopulation() {
@@ -118,8 +125,8 @@ void ParseData() {
     // earlier replicate reached; the clock alone would cut them off.
     gCEnd = std::max(static_cast<int>(gMasterClock / gOutputStep), sLastRow);
     gCEnd = std::min(gCEnd, rows - 1);
-    if (gFileOut[0]) WritePopulationFile();
-    if (gFileOut[1]) {
+    if (gFileOut[kPopulationFile]) WritePopulationFile();
+    if (gFileOut[kVariationFile]) {
         ComputeVariation();
         WriteVariationFile();
     }

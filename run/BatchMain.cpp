@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <map>
 #include <set>
 #include <string>
@@ -16,11 +15,13 @@
 #include "model/Globals.h"
 #include "output/DataFiles.h"
 #include "output/ReadData.h"
+#include "output/RunLock.h"
 #include "settings/GivenSettings.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsTable.h"
 #include "platform/Random.h"
 #include "run/Schedule.h"
+#include "run/StartUp.h"
 
 namespace {
 
@@ -46,8 +47,9 @@ void InstallStopHandlers() {
     std::memset(&action, 0, sizeof action);
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
-    // Restarted calls: a signal during a file write must not fail the write.
-    action.sa_flags = SA_RESTART;
+    // No SA_RESTART: a stop must also end an open or a write that blocks (a
+    // file on a hung network share); writes to regular files are not cut by it.
+    action.sa_flags = 0;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
 }
@@ -75,8 +77,9 @@ void PrintUsage(FILE* out) {
                      SettingText(row).c_str(), row.range, "", "", row.meaning);
     }
     std::fprintf(out,
-                 "\nExit status: 0 done; 1 an output file could not be written; 2 bad\n"
-                 "arguments or settings; 130 stopped by SIGINT, 143 by SIGTERM.\n");
+                 "\nExit status: 0 done; 1 an output file could not be written, or another run\n"
+                 "is writing files of the same name here; 2 bad arguments or settings; 130\n"
+                 "stopped by SIGINT, 143 by SIGTERM.\n");
 }
 
 int UsageError(const std::string& message) {
@@ -151,6 +154,7 @@ int ParseArguments(int argc, char** argv, Arguments* args, GivenSettings* source
 }  // namespace
 
 int main(int argc, char** argv) {
+    OpenClosedStandardStreams();
     std::strcpy(gEndChar, "\n");
     std::strcpy(gTexFilePath, "Textures\\");
     std::strcpy(gFilePath, "");
@@ -189,10 +193,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "Invalid Input: %s\n", message);
         return kUsageStatus;
     }
+    std::string refusal;
+    if (!ClaimFileSet(&refusal)) {
+        std::fprintf(stderr, "Roduzuz: %s\n", refusal.c_str());
+        return 1;
+    }
 
-    uint32_t seed = args.seeded  ? args.seed
-                    : file.seeded ? file.seed
-                                  : static_cast<uint32_t>(std::time(nullptr));
+    uint32_t seed = args.seeded ? args.seed : file.seeded ? file.seed : ClockSeed();
     SRand(seed);
     InstallStopHandlers();
     sShowProgress = isatty(STDERR_FILENO);

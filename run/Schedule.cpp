@@ -7,7 +7,7 @@
 #include "platform/Random.h"
 
 namespace {
-bool PopulationTableOn() { return gFileOut[0] || gFileOut[1]; }
+bool PopulationTableOn() { return gFileOut[kPopulationFile] || gFileOut[kVariationFile]; }
 }  // namespace
 
 void PrepareRun() {
@@ -52,6 +52,7 @@ bool OutputCheck() {
 
 void EndReplicate() {
     KillVobbleList();
+    FlushIndividualFile();
     KillResourceList();
     KillBlockList();
     if (gReplicateCounter == gReplicates) {

@@ -23,24 +23,49 @@ foreach(src ${GUI_TESTS})
   # Display tests bring their own main: it opens the display and fails when there is none.
   target_link_libraries(${name} PRIVATE roduzuz_gui GTest::gtest)
   add_test(NAME ${name} COMMAND ${XVFB_RUN} ${XVFB_ARGS} $<TARGET_FILE:${name}>)
-  set_tests_properties(${name} PROPERTIES TIMEOUT 300 LABELS gui
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300 LABELS "gui;display"
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endforeach()
 
+# A script whose head says "Needs no display." runs without Xvfb and without the
+# label "display", so the sanitizer run (ctest -LE display) takes it too.
 file(GLOB E2E_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e_*.sh)
 foreach(script ${E2E_TESTS})
   get_filename_component(name ${script} NAME_WE)
-  add_test(NAME ${name} COMMAND ${XVFB_RUN} ${XVFB_ARGS} bash ${script}
-    ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-  # They drive real windows with timed key presses: run them alone, so a
-  # loaded machine does not slow the frames they wait for.
-  set_tests_properties(${name} PROPERTIES TIMEOUT 600 LABELS e2e RUN_SERIAL TRUE)
+  file(STRINGS ${script} no_display LIMIT_COUNT 1 REGEX "^# Needs no display\\.")
+  if(no_display)
+    add_test(NAME ${name} COMMAND bash ${script} ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    set(labels e2e)
+  else()
+    add_test(NAME ${name} COMMAND ${XVFB_RUN} ${XVFB_ARGS} bash ${script}
+      ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    set(labels "e2e;display")
+    # The toolkit and GL keep allocations to the end of the process.
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+  endif()
+  # Display scripts drive real windows with timed key presses and the others
+  # time their signals: run them alone, so a loaded machine does not slow them.
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600 LABELS "${labels}" RUN_SERIAL TRUE)
 endforeach()
 
 # The schedule's order of calls is checked against recording stand-ins of the
 # routines it calls, linked in place of the model and output units.
 add_executable(seam_schedule tests/seam_schedule.cpp run/Schedule.cpp
-  model/Globals.cpp model/Field.cpp output/ReadData.cpp settings/SettingsTable.cpp platform/Random.cpp)
+  model/Globals.cpp model/Field.cpp output/ReadData.cpp settings/SettingsTable.cpp settings/SettingRows.cpp platform/Random.cpp)
 target_include_directories(seam_schedule PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(seam_schedule PRIVATE GTest::gtest GTest::gtest_main)
 gtest_discover_tests(seam_schedule DISCOVERY_MODE PRE_TEST)
+
+# Scripts that drive the command-line tools; they need no display.
+file(GLOB CLI_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/cli_*.sh)
+foreach(script ${CLI_TESTS})
+  get_filename_component(name ${script} NAME_WE)
+  add_test(NAME ${name} COMMAND bash ${script} ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600 LABELS cli)
+endforeach()
+
+# The sweep's plan and tables, on its library.
+add_executable(sweep_units tests/sweep_units.cpp)
+target_link_libraries(sweep_units PRIVATE roduzuz_sweep GTest::gtest GTest::gtest_main)
+gtest_discover_tests(sweep_units DISCOVERY_MODE PRE_TEST
+  WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})

@@ -2,6 +2,7 @@
 # roduzuz-batch end to end, without a display, in a temporary folder: usage and
 # its errors, the files of a run and their shape, the same seed giving the same
 # files, SIGINT/SIGTERM completing the files, and a file that cannot be created.
+# Needs no display.
 set -euo pipefail
 BUILD_DIR=$(cd "$1" && pwd)
 BATCH="$BUILD_DIR/roduzuz-batch"
@@ -125,47 +126,54 @@ done
 cd "$WORK"
 
 # ---- SIGINT and SIGTERM: the step in progress ends, the files are completed ----
-# The information file is a named pipe, so the run waits at its first file
-# until the signal has certainly arrived; it then stops after its first step.
+# A run far longer than the wait for its first line, stopped early in replicate 1.
 for sig in INT:130 TERM:143; do
   name=${sig%%:*}; code=${sig##*:}
   dir="$WORK/sig$name"
   rm -rf "$dir"; mkdir -p "$dir"; cd "$dir"
-  mkfifo "Stop Info.txt"
-  env -u DISPLAY "$BATCH" --seed 1 sFilename=Stop nReplicates=2 2>"$dir.err" &
+  env -u DISPLAY "$BATCH" --seed 1 sFilename=Stop nReplicates=2 fSimEnd=2000 2>"$dir.err" &
   pid=$!
-  for _ in $(seq 200); do grep -q "seed 1" "$dir.err" && break; sleep 0.1; done
+  for _ in $(seq 200); do grep -q "seed 1" "$dir.err" && break; sleep 0.05; done
   grep -q "seed 1" "$dir.err" || { kill -KILL "$pid"; fail "SIG$name: the run did not start"; }
   kill -"$name" "$pid"
-  # The start block and the stop line come through one or two openings of the pipe.
-  : >"$dir.info"
-  for _ in 1 2; do
-    grep -q "^Stop Date and Time: " "$dir.info" && break
-    timeout 60 cat "Stop Info.txt" >>"$dir.info" || { kill -KILL "$pid"; fail "SIG$name: the information file stalled"; }
-  done
   set +e; wait "$pid"; status=$?; set -e
   [ "$status" -eq "$code" ] || fail "SIG$name: exit status $status, expected $code"
-  [ "$(wc -l <"$dir.info")" -eq 29 ] || fail "SIG$name: information file of $(wc -l <"$dir.info") lines"
-  tail -1 "$dir.info" | grep -q "^Stop Date and Time: " || fail "SIG$name: no stop line"
-  # Stopped before the second output step: the label and row 0 on every line.
-  check_shape "Stop Population Data.txt" $((2 + 34 * 2)) 2
-  check_shape "Stop Population Data (CV).txt" 36 2
+  [ "$(wc -l <"Stop Info.txt")" -eq 29 ] || fail "SIG$name: information file of $(wc -l <"Stop Info.txt") lines"
+  tail -1 "Stop Info.txt" | grep -q "^Stop Date and Time: " || fail "SIG$name: no stop line"
+  # Every line covers the rows reached, fewer than the 201 of a whole replicate.
+  cells=$(head -1 "Stop Population Data.txt" | awk -F'\t' '{ print NF - 1 }')
+  [ "$cells" -ge 2 ] && [ "$cells" -lt 202 ] || fail "SIG$name: population lines of $cells cells"
+  check_shape "Stop Population Data.txt" $((2 + 34 * 2)) "$cells"
+  check_shape "Stop Population Data (CV).txt" 36 "$cells"
   check_individuals "Stop Individuals Rep 1.txt" 1
   check_individuals "Stop Individuals Rep 2.txt" 2
   cd "$WORK"
 done
 
 # ---- a file that cannot be created: reported, the rest of the run completes ----
-rm -rf "$WORK/blocked"; mkdir -p "$WORK/blocked/Sim1 Info.txt"
+# A link into a missing folder is no file yet, so the run starts and fails there.
+rm -rf "$WORK/blocked"; mkdir -p "$WORK/blocked"
+ln -s "missing/Sim1 Info.txt" "$WORK/blocked/Sim1 Info.txt"
 set +e
 (cd "$WORK/blocked" && env -u DISPLAY "$BATCH" --seed 3 fSimEnd=10 nRoduzuz=20 2>"$WORK/blocked.err")
 status=$?
 set -e
 [ "$status" -eq 1 ] || fail "a failed file: exit status $status, expected 1"
 [ "$(grep -c '"Sim1 Info.txt"' "$WORK/blocked.err")" -eq 1 ] || fail "the failed file is not reported once: $(cat "$WORK/blocked.err")"
-grep -q "Is a directory" "$WORK/blocked.err" || fail "no reason given: $(cat "$WORK/blocked.err")"
+grep -q "No such file or directory" "$WORK/blocked.err" || fail "no reason given: $(cat "$WORK/blocked.err")"
 check_shape "$WORK/blocked/Sim1 Population Data.txt" 36 3
 check_individuals "$WORK/blocked/Sim1 Individuals Rep 1.txt" 1
+
+# ---- an output name taken by a folder: refused before the run, nothing written ----
+rm -rf "$WORK/folder"; mkdir -p "$WORK/folder/Sim1 Info.txt"
+set +e
+(cd "$WORK/folder" && env -u DISPLAY "$BATCH" --seed 3 fSimEnd=10 nRoduzuz=20 2>"$WORK/folder.err")
+status=$?
+set -e
+[ "$status" -eq 1 ] || fail "a folder named like an output file: exit status $status, expected 1"
+grep -qF 'Roduzuz: "Sim1 Info.txt" is a folder, not a regular file' "$WORK/folder.err" \
+  || fail "folder: $(cat "$WORK/folder.err")"
+[ "$(ls -A "$WORK/folder")" = "Sim1 Info.txt" ] || fail "folder: files were written: $(ls "$WORK/folder")"
 
 # Without write permission (root writes anyway, so only as another user).
 if [ "$(id -u)" -ne 0 ]; then
@@ -175,9 +183,11 @@ if [ "$(id -u)" -ne 0 ]; then
   status=$?
   set -e
   chmod u+w "$WORK/readonly"
+  # Nothing could be written: the run is refused at its lock file, at once.
   [ "$status" -eq 1 ] || fail "read-only folder: exit status $status, expected 1"
-  [ "$(grep -c 'Permission denied' "$WORK/readonly.err")" -eq 5 ] \
-    || fail "read-only folder: not one line per file: $(cat "$WORK/readonly.err")"
+  [ "$(cat "$WORK/readonly.err")" = 'Roduzuz: cannot create "Sim1 Run.lock": Permission denied' ] \
+    || fail "read-only folder: $(cat "$WORK/readonly.err")"
+  [ -z "$(ls -A "$WORK/readonly")" ] || fail "read-only folder: files were made"
 fi
 
 echo "e2e_batch: all checks passed"

@@ -2,7 +2,8 @@
 # The real program under Xvfb, driven from the keyboard as a user would:
 # without a display; leaving the settings window (no files); a headless run
 # with graphics unchecked completing its files; Escape held on the progress
-# window stopping a long run, the files still completed.
+# window stopping a long run, the files still completed; a run refused while
+# another one writes files of the same name.
 # Usage: e2e_program.sh BUILD_DIR SRC_DIR (run under xvfb-run).
 set -u
 BUILD=$(cd "$1" && pwd)
@@ -23,8 +24,8 @@ wait_for() {
     kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; rc=timeout
 }
 
-# Focus starts on "Graphics Enabled", the first input of the window; the tab
-# order then goes row by row through the table.
+# Focus starts on "Graphics Enabled", the first input of the window; Tab goes
+# down each section, then on to the next one.
 # Finds the visible window titled $1 (a regular expression) within 15 s and
 # gives it the keyboard focus; prints its id, or fails.
 focus_window() {
@@ -37,23 +38,21 @@ focus_window() {
 settings_window() { focus_window "^Roduzuz! Settings$"; }
 keys() { timeout 10 xdotool key --delay 30 "$@" 2>/dev/null; }
 type_text() { timeout 10 xdotool type --delay 30 "$1" 2>/dev/null; }
-# From "Graphics Enabled", Shift+Tab wraps to " Exit Program ", then passes
-# the two entries of row 18 to "Run Simulation".
+# From "Graphics Enabled", Shift+Tab wraps to " Exit Program ", then goes
+# back to "Run Simulation".
 to_exit_from_first() { keys shift+Tab; }
-to_run_from_first() { keys shift+Tab shift+Tab shift+Tab shift+Tab; }
+to_run_from_first() { keys shift+Tab shift+Tab; }
 
 # Unchecks the graphics, names the files, and sets a run of $2 replicates of
-# stop time $1 with 20 organisms; leaves the focus on "Run Simulation".
+# stop time $1 with 20 organisms; leaves the focus in Number of Replicates,
+# where Enter runs the simulation.
 set_up_headless_run() {
     settings_window
     keys space                                  # Graphics Enabled off
     keys Tab; type_text "E2E"                   # Filename (its text is selected)
-    keys Tab Tab Tab; type_text "20"            # Number of Roduzuz
-    keys Tab Tab Tab; type_text "$1"            # Simulation End
-    keys Tab Tab Tab Tab Tab Tab; type_text "$2"  # Number of Replicates
-    # back over the 13 inputs passed, to the first, then on to Run Simulation
-    for ((i = 0; i < 13; i++)); do keys shift+Tab; done
-    to_run_from_first
+    keys Tab; type_text "20"                    # Number of Roduzuz
+    keys Tab; type_text "$1"                    # Simulation End
+    keys Tab Tab; type_text "$2"                # Number of Replicates
 }
 
 # ---- no display ----
@@ -78,7 +77,7 @@ wait_for $pid 10
 mkdir "$WORK/run" && cd "$WORK/run"
 "$PROGRAM" & pid=$!
 set_up_headless_run 10 2
-keys space
+keys Return
 wait_for $pid 120
 [ "$rc" = 0 ] || fail "headless run: exit status $rc"
 for f in "E2E Info.txt" "E2E Population Data.txt" "E2E Population Data (CV).txt" \
@@ -95,7 +94,7 @@ done
 mkdir "$WORK/escape" && cd "$WORK/escape"
 "$PROGRAM" & pid=$!
 set_up_headless_run 2000 8
-keys space
+keys Return
 focus_window "^Roduzuz!$"
 # 8 replicates of 200000 steps take minutes; held Escape ends it at once.
 timeout 5 xdotool keydown Escape 2>/dev/null
@@ -105,6 +104,30 @@ timeout 5 xdotool keyup Escape 2>/dev/null
 grep -qF "Graphics: Off" "E2E Info.txt" 2>/dev/null || fail "Escape: not a headless run"
 grep -qF "Stop Date and Time: " "E2E Info.txt" 2>/dev/null || fail "Escape: the information file was not completed"
 [ -s "E2E Population Data.txt" ] || fail "Escape: no population data file"
+
+# ---- another run writes the same files: refused in the dialog, nothing written ----
+# A batch run holds the base "Sim1"; Run Simulation with the defaults is
+# refused, Ok brings the settings window back, and Exit ends the program.
+# SHOT=file.png keeps a screenshot of the dialog.
+mkdir "$WORK/locked" && cd "$WORK/locked"
+env -u DISPLAY "$BUILD/roduzuz-batch" --seed 4 fSimEnd=2000 nReplicates=8 2>../batch.err & batch=$!
+for _ in $(seq 300); do [ -e "Sim1 Individuals Rep 8.txt" ] && break; sleep 0.05; done
+before=$(ls -A | sort)
+"$PROGRAM" 2>../program.err & pid=$!
+settings_window && to_run_from_first && keys space
+focus_window "^Cannot Run$"
+[ -n "${SHOT:-}" ] && import -window root "$SHOT"
+grep -qF 'Roduzuz: another run is writing "Sim1 …" files in this folder' ../program.err \
+    || fail "lock: the refusal is not on standard error: $(cat ../program.err)"
+keys space
+settings_window && to_exit_from_first && keys space
+wait_for $pid 10
+[ "$rc" = 0 ] || fail "lock: exit status $rc after the refusal"
+[ "$(ls -A | sort)" = "$before" ] || fail "lock: the refused run wrote files: $(ls -A)"
+kill -0 "$batch" 2>/dev/null || fail "lock: the batch run ended before the check did; make it longer"
+kill -INT "$batch"; wait "$batch"; status=$?
+[ "$status" -eq 130 ] || fail "lock: the batch run's exit status $status"
+[ "$(grep -c '^Stop Date and Time: ' "Sim1 Info.txt")" -eq 1 ] || fail "lock: the batch run's information file"
 
 if [ $failures -ne 0 ]; then echo "$failures failure(s)"; exit 1; fi
 echo "all program checks passed"

@@ -4,6 +4,7 @@
 # another folder to the same bytes, the order in which file, keys and --seed
 # override each other, and a table of bad files (message with file and line,
 # status 2, nothing made).
+# Needs no display.
 set -euo pipefail
 BUILD_DIR=$(cd "$1" && pwd)
 BATCH="$BUILD_DIR/roduzuz-batch"
@@ -60,6 +61,16 @@ written="$WORK/first/Trial Settings.txt"
 [ "$(setting "$written" fMutationRate)" = 0.30000000000000004 ] || fail "a real number lost digits"
 [ "$(setting "$written" seed)" = 11 ] || fail "the seed is not recorded"
 grep -q "^Number Of Migrants: 5$" "$WORK/first/Trial Info.txt" || fail "migration not in the run"
+
+# --help lists every key that a settings file holds (bGraphics aside: the tool
+# always runs without the view).
+(env -u DISPLAY "$BATCH" --help) >"$WORK/help.txt"
+grep -q -- "--settings FILE" "$WORK/help.txt" || fail "--help does not explain --settings"
+for key in $(sed -n 's/^\([a-zA-Z]*\) = .*/\1/p' "$written"); do
+  case $key in bGraphics|seed) continue ;; esac
+  grep -q "^  $key " "$WORK/help.txt" || fail "--help does not list $key"
+done
+[ "$(grep -c '^[a-zA-Z]* = ' "$written")" -eq 43 ] || fail "the settings file does not hold every setting and the seed"
 
 mkdir -p "$WORK/elsewhere"; cp "$written" "$WORK/elsewhere.txt"
 run replay --settings "$WORK/elsewhere.txt"

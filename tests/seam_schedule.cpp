@@ -29,6 +29,7 @@ void BottleneckEvent() { Call("BottleneckEvent"); }
 void VobbleAction() {}
 void ReplenishResources() { Call("ReplenishResources"); }
 void KillVobbleList() { Call("KillVobbleList"); }
+void FlushIndividualFile() { Call("FlushIndividualFile"); }
 void KillResourceList() { Call("KillResourceList"); }
 void KillBlockList() { Call("KillBlockList"); }
 void TotalStats() { Call("TotalStats"); }
@@ -70,7 +71,8 @@ TEST_F(Schedule, TwoShortReplicatesInBindingOrder) {
     for (std::string s : {"SetRoduzuz(30)@50", "BottleneckEvent@50", "ReplenishResources@100",
                           "TotalStats@100", "FinalStats@100", "WriteData@row1@100",
                           "ReplenishResources@200", "TotalStats@200", "FinalStats@200",
-                          "WriteData@row2@200", "KillVobbleList@200", "KillResourceList@200",
+                          "WriteData@row2@200", "KillVobbleList@200", "FlushIndividualFile@200",
+                          "KillResourceList@200",
                           "KillBlockList@200"})
         replicate.push_back(s);
     std::vector<std::string> expected = replicate;

@@ -402,21 +402,55 @@ TEST_F(DataFiles, UncreatableFilesAreReportedOncePerFile) {
 }
 
 // A file that opens but cannot take its data (a full disk) is reported once,
-// however many records fail; the other files are complete.
+// however many records fail; a population file that cannot be put in place is
+// reported and leaves no temporary file; the other files are complete.
 TEST_F(DataFiles, WriteFailuresAreReportedOncePerFile) {
     std::strcpy(gFile, "Full");
     fs::create_symlink("/dev/full", "Full Individuals Rep 1.txt");
-    fs::create_symlink("/dev/full", "Full Population Data.txt");
+    fs::create_directory("Full Population Data.txt");
     std::string err = RunTwoReplicates(2000);
-    for (const char* name : {"Full Individuals Rep 1.txt", "Full Population Data.txt"}) {
+    const std::pair<const char*, int> failures[] = {{"Full Individuals Rep 1.txt", ENOSPC},
+                                                    {"Full Population Data.txt", EISDIR}};
+    for (const auto& [name, error] : failures) {
         std::vector<std::string> lines = StderrLinesNaming(err, name);
         ASSERT_EQ(lines.size(), 1u) << name << "\n" << err;
-        EXPECT_NE(lines[0].find(std::strerror(ENOSPC)), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(std::strerror(error)), std::string::npos) << lines[0];
     }
     EXPECT_EQ(OutputFileFailures(), 2);
+    EXPECT_TRUE(fs::is_empty("Full Population Data.txt"));
+    EXPECT_FALSE(fs::exists("Full Population Data.txt.tmp"));
     EXPECT_EQ(ReadLines("Full Individuals Rep 2.txt").size(), 2001u);
     EXPECT_EQ(ReadLines("Full Population Data (CV).txt").size(), 36u);
     EXPECT_EQ(ReadLines("Full Info.txt").size(), 29u);
+}
+
+// The population files are written whole under a temporary name and put in
+// place at the end; those of an earlier run on the base are gone from the
+// start, so a run killed on the way leaves none that belongs to another run.
+TEST_F(DataFiles, PopulationFilesAreCompleteOrAbsent) {
+    for (const char* name : {"Sim1 Population Data.txt", "Sim1 Population Data (CV).txt"})
+        std::ofstream(name) << "an earlier run\n";
+    SetFiles();
+    EXPECT_FALSE(fs::exists("Sim1 Population Data.txt"));
+    EXPECT_FALSE(fs::exists("Sim1 Population Data (CV).txt"));
+    StoreRow(0, 10);
+    CloseFiles();
+    EXPECT_EQ(ReadLines("Sim1 Population Data.txt").size(), 36u);
+    EXPECT_EQ(ReadLines("Sim1 Population Data (CV).txt").size(), 36u);
+    for (const auto& entry : fs::directory_iterator("."))
+        EXPECT_EQ(entry.path().extension(), ".txt") << entry.path();
+}
+
+// Records of a replicate that has ended are on the disk, not in a buffer,
+// while the file is still open for the rest of the run.
+TEST_F(DataFiles, EndedReplicateIsFlushed) {
+    gReplicates = 2;
+    SetFiles();
+    Vobble v;
+    for (int i = 0; i < 3; i++) OutputVobbleData(v);
+    FlushIndividualFile();
+    EXPECT_EQ(ReadLines("Sim1 Individuals Rep 1.txt").size(), 4u);
+    CloseFiles();
 }
 
 }  // namespace

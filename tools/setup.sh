@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 PACKAGES=(g++ cmake make pkg-config libgtest-dev
   libgtk2.0-dev freeglut3-dev libglu1-mesa-dev libx11-dev
   xvfb xauth xdotool imagemagick
-  libcairo2-dev libpango1.0-dev fonts-dejavu-core)
+  libcairo2-dev libpango1.0-dev fonts-dejavu-core
+  libplplot-dev plplot-driver-cairo parallel slurm-wlm munge)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,0 +1,108 @@
+#include "output/RunLock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "model/Globals.h"
+#include "output/OutputFiles.h"
+
+namespace {
+
+const char* const kLockSuffix = " Run.lock";
+
+int sLockFd = -1;
+std::string sLockName;
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Opens and locks the lock file. A run that ends removes its lock file, so the
+// file locked here may have been removed in between; then the new one is taken.
+bool TakeLock(const std::string& name, std::string* refusal) {
+    for (int attempt = 0; attempt < 100; attempt++) {
+        int fd = open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            *refusal = "cannot create \"" + name + "\": " + std::strerror(errno);
+            return false;
+        }
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            int error = errno;
+            close(fd);
+            if (error == EWOULDBLOCK)
+                *refusal = "another run is writing \"" + std::string(gFile) +
+                           " \xE2\x80\xA6\" files in this folder";
+            else
+                *refusal = "cannot lock \"" + name + "\": " + std::strerror(error);
+            return false;
+        }
+        struct stat locked, named;
+        if (fstat(fd, &locked) == 0 && stat(name.c_str(), &named) == 0 && SameFile(locked, named)) {
+            sLockFd = fd;
+            sLockName = name;
+            return true;
+        }
+        close(fd);
+    }
+    *refusal = "cannot lock \"" + name + "\": it keeps being replaced";
+    return false;
+}
+
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "not a regular file";
+}
+
+// A folder or a named pipe of an output file's name would fail the run late or
+// block it at the open; either is refused before the run.
+bool NamesAreFree(std::string* refusal) {
+    for (const std::string& name : FileSetNames()) {
+        struct stat info;
+        if (stat(name.c_str(), &info) != 0 || S_ISREG(info.st_mode)) continue;
+        *refusal = "\"" + name + "\" is " + KindOf(info.st_mode) +
+                   ", not a regular file: remove it or choose another file name";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::string> FileSetNames() {
+    std::vector<std::string> names;
+    if (gFileOut[0]) names.push_back(OutputFileName(kPopulationSuffix));
+    if (gFileOut[1]) names.push_back(OutputFileName(kVariationSuffix));
+    if (gFileOut[2]) {
+        names.push_back(OutputFileName(kInfoSuffix));
+        names.push_back(OutputFileName(kSettingsSuffix));
+    }
+    if (gFileOut[3])
+        for (int k = 1; k <= gReplicates && k <= kMaxReplicates; k++)
+            names.push_back(IndividualFileName(k));
+    return names;
+}
+
+bool ClaimFileSet(std::string* refusal) {
+    ReleaseFileSet();
+    if (!TakeLock(OutputFileName(kLockSuffix), refusal)) return false;
+    if (NamesAreFree(refusal)) return true;
+    ReleaseFileSet();
+    return false;
+}
+
+void ReleaseFileSet() {
+    if (sLockFd < 0) return;
+    // Removed while still locked: a run waiting for it sees the file gone and
+    // takes a new one.
+    unlink(sLockName.c_str());
+    close(sLockFd);
+    sLockFd = -1;
+}

@@ -1,0 +1,403 @@
+// The runs of a sweep as child processes. The parent waits for its children
+// and for the stop signals in one place (sigtimedwait on blocked signals), so
+// a finished run is taken up at once and no signal handler races the
+// bookkeeping. Children get a process group of their own: a Ctrl-C on the
+// terminal reaches only the sweep, which passes exactly one SIGINT to each
+// run, and each run completes its files as the batch tool does on SIGINT.
+#include "sweep/SweepRunner.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "model/Globals.h"
+#include "sweep/SweepPlan.h"
+
+namespace fs = std::filesystem;
+
+std::string gSweepDir;
+std::string gBatchProgram;
+int gSweepJobs = 1;
+bool gSweepProgress = false;
+std::vector<RunRecord> gRunRecords;
+
+namespace {
+
+const char* const kProgram = "roduzuz-sweep";
+const char* const kStatusFile = "status.tsv";
+const char* const kLogFile = "batch.log";
+const char* const kSettingsFile = "settings.txt";
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+struct Child {
+    int index;  // into gSweepRuns
+    Clock::time_point start;
+};
+
+std::map<pid_t, Child> sChildren;
+
+sigset_t WatchedSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGHUP);
+    sigaddset(&set, SIGCHLD);
+    return set;
+}
+
+// The run's folder holds its settings file, seed included; the batch tool
+// reads it there, so a run can be repeated by hand with the same command.
+std::vector<std::string> BatchArguments() { return {gBatchProgram, "--settings", kSettingsFile}; }
+
+// Everything but the settings goes, so nothing of an earlier try can pass
+// for a file of this one.
+void ClearRunFolder(const std::string& folder) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (entry.path().filename() != kSettingsFile) fs::remove_all(entry.path(), ec);
+}
+
+std::string LastLine(const std::string& path) {
+    std::ifstream in(path);
+    std::string line, last;
+    while (std::getline(in, line))
+        if (line.find_first_not_of(" \t\r") != std::string::npos) last = line;
+    // Progress lines of a terminal end in carriage returns; keep the last piece.
+    size_t cr = last.find_last_of('\r', last.size() - 1);
+    if (cr != std::string::npos && cr + 1 < last.size()) last = last.substr(cr + 1);
+    return last;
+}
+
+void WriteStatusFile(int index) {
+    const RunRecord& r = gRunRecords[index];
+    std::string path = RunFolder(gSweepRuns[index].number) + "/" + kStatusFile;
+    std::string temporary = path + ".new";
+    {
+        std::ofstream out(temporary);
+        out << "status\t" << RunStateName(r.state) << "\n";
+        if (r.exitStatus >= 0) out << "exit\t" << r.exitStatus << "\n";
+        if (r.wallSeconds >= 0) out << "wall\t" << r.wallSeconds << "\n";
+        if (!r.error.empty()) out << "error\t" << r.error << "\n";
+    }
+    std::rename(temporary.c_str(), path.c_str());
+}
+
+bool ReadStatusFile(int index, RunRecord* record) {
+    std::ifstream in(RunFolder(gSweepRuns[index].number) + "/" + kStatusFile);
+    if (!in) return false;
+    std::string line;
+    while (std::getline(in, line)) {
+        size_t tab = line.find('\t');
+        if (tab == std::string::npos) continue;
+        std::string field = line.substr(0, tab), value = line.substr(tab + 1);
+        if (field == "status") {
+            for (RunState s : {kRunPending, kRunRunning, kRunDone, kRunFailed, kRunInterrupted})
+                if (value == RunStateName(s)) record->state = s;
+        } else if (field == "exit") {
+            record->exitStatus = std::atoi(value.c_str());
+        } else if (field == "wall") {
+            record->wallSeconds = std::atof(value.c_str());
+        } else if (field == "error") {
+            record->error = value;
+        }
+    }
+    return true;
+}
+
+pid_t StartRun(int index) {
+    const SweepRun& run = gSweepRuns[index];
+    std::string folder = RunFolder(run.number);
+    ClearRunFolder(folder);
+    gRunRecords[index] = RunRecord{kRunRunning, -1, -1, ""};
+    WriteStatusFile(index);
+    std::vector<std::string> args = BatchArguments();
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    pid_t pid = fork();
+    if (pid == 0) {
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        setpgid(0, 0);
+        int log = open((folder + "/" + kLogFile).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (log < 0 || chdir(folder.c_str()) != 0) _exit(127);
+        dup2(log, STDOUT_FILENO);
+        dup2(log, STDERR_FILENO);
+        close(log);
+        execvp(argv[0], argv.data());
+        std::fprintf(stderr, "%s: cannot start %s: %s\n", kProgram, argv[0], std::strerror(errno));
+        _exit(127);
+    }
+    if (pid > 0) {
+        sChildren[pid] = Child{index, Clock::now()};
+    } else {
+        gRunRecords[index].state = kRunFailed;
+        gRunRecords[index].error = std::string("cannot start a process: ") + std::strerror(errno);
+        WriteStatusFile(index);
+    }
+    return pid;
+}
+
+void FinishRun(const Child& child, int waitStatus) {
+    RunRecord& r = gRunRecords[child.index];
+    r.wallSeconds = SecondsSince(child.start);
+    r.exitStatus = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
+    const int number = gSweepRuns[child.index].number;
+    std::string missing;
+    if (r.exitStatus == 128 + SIGINT || r.exitStatus == 128 + SIGTERM) {
+        r.state = kRunInterrupted;
+    } else if (r.exitStatus != 0) {
+        r.state = kRunFailed;
+        r.error = LastLine(RunFolder(number) + "/" + kLogFile);
+    } else if (!RunFilesComplete(number, &missing)) {
+        r.state = kRunFailed;
+        r.error = "exited 0 but \"" + missing + "\" is missing";
+    } else {
+        r.state = kRunDone;
+    }
+    WriteStatusFile(child.index);
+}
+
+// Waits up to timeout for a child to end or a stop signal; reaps every ended
+// child. Returns the stop signal received, or 0.
+int WaitForEvents(double timeoutSeconds, const sigset_t& set) {
+    timespec timeout{static_cast<time_t>(timeoutSeconds),
+                     static_cast<long>((timeoutSeconds - static_cast<long>(timeoutSeconds)) * 1e9)};
+    int signal = sigtimedwait(&set, nullptr, &timeout);
+    int stop = signal == SIGINT || signal == SIGTERM || signal == SIGHUP ? signal : 0;
+    // A closed terminal stops the runs as SIGTERM does: the batch tool
+    // completes its files on that one.
+    if (stop != 0)
+        for (const auto& [pid, child] : sChildren) kill(pid, stop == SIGHUP ? SIGTERM : stop);
+    int status;
+    pid_t pid;
+    while ((pid = waitpid(-1, &status, WNOHANG)) > 0) {
+        auto it = sChildren.find(pid);
+        if (it == sChildren.end()) continue;
+        Child child = it->second;
+        sChildren.erase(it);
+        FinishRun(child, status);
+    }
+    return stop;
+}
+
+int CountState(RunState state) {
+    int n = 0;
+    for (const RunRecord& r : gRunRecords) n += r.state == state;
+    return n;
+}
+
+void ClearProgress() {
+    if (gSweepProgress) std::fprintf(stderr, "\r%*s\r", 78, "");
+}
+
+void DrawProgress(int finishedHere, int leftToRun, double elapsed) {
+    if (!gSweepProgress) return;
+    const int total = static_cast<int>(gRunRecords.size());
+    const int done = CountState(kRunDone), failed = CountState(kRunFailed);
+    const int width = 24, filled = total ? (done + failed) * width / total : width;
+    char left[32] = "--:--";
+    if (finishedHere > 0) {
+        long seconds = static_cast<long>(elapsed / finishedHere * leftToRun + 0.5);
+        std::snprintf(left, sizeof left, "%ld:%02ld", seconds / 60, seconds % 60);
+    }
+    std::fprintf(stderr, "\r[%s%s] %d/%d runs done, %d failed, %s left   ",
+                 std::string(filled, '#').c_str(), std::string(width - filled, '.').c_str(), done,
+                 total, failed, left);
+}
+
+void ReportFailure(int index) {
+    const RunRecord& r = gRunRecords[index];
+    if (r.state != kRunFailed) return;
+    ClearProgress();
+    const std::string status =
+        r.exitStatus >= 0 ? " (exit status " + std::to_string(r.exitStatus) + ")" : "";
+    std::fprintf(stderr, "%s: run %s failed%s in %s: %s\n", kProgram,
+                 RunFolderName(gSweepRuns[index].number).c_str(), status.c_str(),
+                 RunFolder(gSweepRuns[index].number).c_str(), r.error.c_str());
+}
+
+}  // namespace
+
+const char* RunStateName(RunState state) {
+    switch (state) {
+        case kRunPending: return "pending";
+        case kRunRunning: return "running";
+        case kRunDone: return "done";
+        case kRunFailed: return "failed";
+        case kRunInterrupted: return "interrupted";
+    }
+    return "pending";
+}
+
+std::string RunFolder(int number) { return gSweepDir + "/runs/" + RunFolderName(number); }
+
+std::string FindBatchProgram() {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path beside = self.parent_path() / "roduzuz-batch";
+        if (access(beside.c_str(), X_OK) == 0) return beside.string();
+    }
+    return "roduzuz-batch";
+}
+
+bool RunFilesComplete(int number, std::string* missing) {
+    const char* message = nullptr;
+    if (!CommitRunSettings(gSweepRuns[number - 1], &message)) {
+        *missing = "settings.txt (invalid settings)";
+        return false;
+    }
+    std::vector<std::string> names;
+    const std::string base = gFile;
+    if (gFileOut[0]) names.push_back(base + " Population Data.txt");
+    if (gFileOut[1]) names.push_back(base + " Population Data (CV).txt");
+    if (gFileOut[2]) {
+        names.push_back(base + " Info.txt");
+        names.push_back(base + " Settings.txt");  // written with the information file
+    }
+    if (gFileOut[3])
+        for (int k = 1; k <= gReplicates; k++)
+            names.push_back(base + " Individuals Rep " + std::to_string(k) + ".txt");
+    for (const std::string& name : names)
+        if (!fs::exists(RunFolder(number) + "/" + name)) {
+            *missing = name;
+            return false;
+        }
+    return true;
+}
+
+std::string CreateSweepFolder() {
+    std::error_code ec;
+    if (fs::exists(gSweepDir + "/sweep.txt") || fs::exists(gSweepDir + "/manifest.tsv"))
+        return gSweepDir + " already holds a sweep: resume it with --resume " + gSweepDir +
+               ", or choose another --out";
+    fs::create_directories(gSweepDir + "/runs", ec);
+    if (ec) return "cannot create " + gSweepDir + "/runs: " + ec.message();
+    if (!WriteSweepFile(gSweepDir + "/sweep.txt")) return "cannot write " + gSweepDir + "/sweep.txt";
+    for (const SweepRun& run : gSweepRuns) {
+        std::string folder = RunFolder(run.number);
+        fs::create_directories(folder, ec);
+        if (ec || !WriteRunSettingsFile(run, folder + "/" + kSettingsFile))
+            return "cannot write " + folder + "/" + kSettingsFile;
+    }
+    gRunRecords.assign(gSweepRuns.size(), RunRecord{});
+    if (!WriteManifest()) return "cannot write " + gSweepDir + "/manifest.tsv";
+    return "";
+}
+
+void ReadRunRecords() {
+    gRunRecords.assign(gSweepRuns.size(), RunRecord{});
+    std::string missing;
+    for (size_t i = 0; i < gSweepRuns.size(); i++)
+        if (!ReadStatusFile(static_cast<int>(i), &gRunRecords[i]) &&
+            RunFilesComplete(gSweepRuns[i].number, &missing))
+            gRunRecords[i].state = kRunDone;
+}
+
+bool WriteManifest() {
+    std::string path = gSweepDir + "/manifest.tsv", temporary = path + ".new";
+    {
+        std::ofstream out(temporary);
+        out << "run";
+        for (const SweptKey& k : gSweepKeys) out << "\t" << k.key;
+        out << "\tseed\tstatus\texit_status\twall_time\n";
+        for (size_t i = 0; i < gSweepRuns.size(); i++) {
+            const SweepRun& run = gSweepRuns[i];
+            const RunRecord& r = gRunRecords[i];
+            out << RunFolderName(run.number);
+            for (const std::string& v : run.values) out << "\t" << v;
+            out << "\t" << run.seed << "\t" << RunStateName(r.state) << "\t";
+            if (r.exitStatus >= 0) out << r.exitStatus;
+            out << "\t";
+            if (r.wallSeconds >= 0) {
+                char text[32];
+                std::snprintf(text, sizeof text, "%.3f", r.wallSeconds);
+                out << text;
+            }
+            out << "\n";
+        }
+        if (!out.flush()) return false;
+    }
+    return std::rename(temporary.c_str(), path.c_str()) == 0;
+}
+
+int RunPendingRuns() {
+    std::vector<int> queue;
+    for (size_t i = 0; i < gRunRecords.size(); i++)
+        if (gRunRecords[i].state != kRunDone) queue.push_back(static_cast<int>(i));
+
+    const sigset_t set = WatchedSignals();
+    sigset_t previous;
+    sigprocmask(SIG_BLOCK, &set, &previous);
+    const Clock::time_point start = Clock::now();
+    Clock::time_point lastManifest = start;
+    size_t next = 0;
+    int stop = 0, finishedHere = 0;
+    while ((next < queue.size() && stop == 0) || !sChildren.empty()) {
+        while (stop == 0 && next < queue.size() && static_cast<int>(sChildren.size()) < gSweepJobs) {
+            const int index = queue[next++];
+            if (StartRun(index) < 0) {
+                // No process to be had: the runs going on finish, the rest wait
+                // for --resume.
+                ReportFailure(index);
+                next = queue.size();
+            }
+        }
+        std::vector<int> before;
+        for (const auto& [pid, child] : sChildren) before.push_back(child.index);
+        int signal = WaitForEvents(0.5, set);
+        if (signal != 0) stop = signal;
+        for (int index : before)
+            if (gRunRecords[index].state != kRunRunning) {
+                finishedHere++;
+                ReportFailure(index);
+            }
+        // The manifest stays true to within a second, without rewriting a long
+        // one after each of many short runs.
+        if (std::chrono::duration<double>(Clock::now() - lastManifest).count() > 1) {
+            WriteManifest();
+            lastManifest = Clock::now();
+        }
+        const int leftToRun = static_cast<int>(queue.size() - next + sChildren.size());
+        DrawProgress(finishedHere, leftToRun, SecondsSince(start));
+    }
+    ClearProgress();
+    WriteManifest();
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    if (stop != 0) return 128 + stop;
+    return CountState(kRunDone) == static_cast<int>(gRunRecords.size()) ? 0 : 1;
+}
+
+int RunOneRun(int number) {
+    const int index = number - 1;
+    const sigset_t set = WatchedSignals();
+    sigset_t previous;
+    sigprocmask(SIG_BLOCK, &set, &previous);
+    if (StartRun(index) < 0) {
+        sigprocmask(SIG_SETMASK, &previous, nullptr);
+        return 1;
+    }
+    while (!sChildren.empty()) WaitForEvents(1.0, set);
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    ReportFailure(index);
+    const RunRecord& r = gRunRecords[index];
+    return r.state == kRunDone ? 0 : (r.exitStatus > 0 ? r.exitStatus : 1);
+}

@@ -1,7 +1,7 @@
 // The field of one replicate: the world grid reset to "outside", the floor tiles
 // laid on it, and the obstacle blocks placed on the floor, each kept both as a
-// record in gBlocks (drawn by the view) and as cell values in gWorld (tested by
-// the model).
+// record in gBlocks (drawn by the view) and as cells (tested by the model):
+// values in gWorld for the plain search mode, bits for the indexed one.
 #include <algorithm>
 #include <iterator>
 

@@ -41,19 +41,20 @@ void DrawLifeStage(Vobble& v) {
     v.IntSize = static_cast<int>(r[kSize]);
     if (v.IntSize > 0) r[kAge] = v.IntSize / r[kAdultSize] * gLifeSpan * 0.5;
 
-    if (r[kGender] == 2.0 && v.IntSize == r[kAdultSize]) {
-        r[kFertFlag] = Rand() % 2 + 2;
-        if (r[kFertFlag] == 2.0)
+    if (r[kGender] == kGenderFemale && v.IntSize == r[kAdultSize]) {
+        // Waiting or fertile, at even odds.
+        r[kFertFlag] = Rand() % 2 == 0 ? kFemaleWaiting : kFemaleFertile;
+        if (r[kFertFlag] == kFemaleWaiting)
             r[kFertTime] = Rand() % static_cast<int>(r[kFertTimePer]) + gMasterClock + 1;
-    } else if (r[kGender] == 2.0) {
-        r[kFertFlag] = 1;
+    } else if (r[kGender] == kGenderFemale) {
+        r[kFertFlag] = kFemaleJuvenile;
     }
 
     if (v.IntSize == 0) {
         r[kSHTunit] = r[kEggInvestSHT];
         r[kLNGunit] = r[kEggInvestLNG];
         r[kSTRunit] = r[kEggInvestSTR];
-    } else if (r[kFertFlag] == 3.0) {
+    } else if (r[kFertFlag] == kFemaleFertile) {
         // A fertile female carries the stores for k eggs on top of her own.
         int k = Rand() % 5 + 1;
         r[kSHTunit] = k * r[kEggInvestSHT] + 10;
@@ -107,7 +108,7 @@ void BottleneckEvent() {
     // only keeps the draw from dividing by zero should the two ever disagree.
     while (n > 0 && !gRoduzuz.empty()) {
         int i = Rand() % static_cast<int>(gRoduzuz.size());
-        gRoduzuz[i].Record[kCauseDth] = 6;
+        gRoduzuz[i].Record[kCauseDth] = kDeathBottleneck;
         KillVobble(gRoduzuz[i], i);
         n -= 1;
     }

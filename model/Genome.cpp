@@ -49,7 +49,7 @@ void ExpressTraits(Vobble& v) {
             if (code != kGender)
                 r[code] += v.Allele1[g] + v.Allele2[g];
             else
-                r[kGender] = (v.Allele1[g] == v.Allele2[g]) ? 2.0 : 1.0;
+                r[kGender] = (v.Allele1[g] == v.Allele2[g]) ? kGenderFemale : kGenderMale;
         }
     }
     r[kColor1] /= gC1ColorMax;

@@ -18,7 +18,17 @@ const int kWorldCells = 10240000;  // cells allocated for gWorld
 const int kMaxReplicates = 8;
 const int kOutputColumns = 34;     // 23 traits + 11 population indices
 
-// ---- user-settable parameters (defaults in NoFileSetDefaults) ----
+// The kinds and sizes of food (gSetResources holds one count of each).
+const int kFoodKinds = 9;
+// Which file of the output set each switch of gFileOut stands for.
+enum OutputFileSwitch {
+    kPopulationFile = 0,   // population data
+    kVariationFile = 1,    // its coefficient of variation
+    kInfoFile = 2,         // the information file (and the settings file)
+    kIndividualFiles = 3,  // the individual files, one per replicate
+};
+
+// ---- user-settable parameters (defaults in the settings table's rows) ----
 extern char gFile[32];
 extern bool gGraphics;
 extern int gSetRoduzuz;

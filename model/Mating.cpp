@@ -72,7 +72,7 @@ void Mate(int i, int j, int n) {
 // the nearest so far: whatever it answered, she would change nothing.
 bool MeetFemale(const Vobble& male, int i, int j, Approach& approach) {
     Vobble& f = gRoduzuz[j];
-    if (f.Record[kFertFlag] != 3.0) return false;
+    if (f.Record[kFertFlag] != kFemaleFertile) return false;
     const double dx = f.X - male.X;
     const double dy = f.Y - male.Y;
     const double d = std::sqrt(dx * dx + dy * dy);
@@ -87,7 +87,7 @@ bool MeetFemale(const Vobble& male, int i, int j, Approach& approach) {
         const int n = ClutchSize(f);
         // The contact uses up her fertility whether or not she can lay.
         f.Record[kFertTime] = f.Record[kFertTimePer] + gMasterClock;
-        f.Record[kFertFlag] = 2.0;
+        f.Record[kFertFlag] = kFemaleWaiting;
         if (n <= 0) return false;
         Mate(i, j, n);
         return true;
@@ -209,7 +209,7 @@ Vobble NewVobble2(Vobble& father, Vobble& mother) {
 
     double* rec = kid.Record.data();
     kid.IntSize = 0;
-    if (rec[kGender] == 2.0) rec[kFertFlag] = 1.0;
+    if (rec[kGender] == kGenderFemale) rec[kFertFlag] = kFemaleJuvenile;
     rec[kDir] = 45 * (Rand() % 8);
     rec[kSTRunit] = mother.Record[kEggInvestSTR];
     rec[kSHTunit] = mother.Record[kEggInvestSHT];

@@ -185,7 +185,7 @@ __attribute__((noinline)) void FileFertile(int i, const Vobble& v) {
 // fertile nor filed, at the cost of two reads.
 inline void File(int i) {
     const Vobble& v = gRoduzuz[i];
-    if (v.Record.data()[kFertFlag] == 3.0) {
+    if (v.Record.data()[kFertFlag] == kFemaleFertile) {
         FileFertile(i, v);
     } else if (sFiledCell[i] >= 0) {
         Unfile(i);
@@ -209,7 +209,7 @@ void BuildFertile() {
     sFiledCell.assign(n, -1);
     for (int i = 0; i < n; i++) {
         const Vobble& v = gRoduzuz[i];
-        if (v.Record.data()[kFertFlag] == 3.0) FileFertile(i, v);
+        if (v.Record.data()[kFertFlag] == kFemaleFertile) FileFertile(i, v);
     }
     sTracked = n;
 }

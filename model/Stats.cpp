@@ -14,7 +14,7 @@ void TotalStats() {
         gTotalKids += v.Record[kNumEggsLaid];
         gTotalSensingRange += v.Record[kSensRange];
         gTotalSize += v.IntSize;
-        gTotalGender += v.Record[kGender] == 1.0 ? 1 : 0;
+        gTotalGender += v.Record[kGender] == kGenderMale ? 1 : 0;
     }
 }
 

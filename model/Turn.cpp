@@ -10,7 +10,7 @@
 
 #include "model/Globals.h"
 #include "model/PassIndex.h"
-#include "output/DataFiles.h"
+#include "output/IndividualRecord.h"
 #include "platform/Random.h"
 
 namespace {
@@ -23,7 +23,9 @@ const double kWholeGridReach = 2.0 * (MaxX + MaxY);
 
 void PayMovement(Vobble& v) { v.Record[kSHTunit] -= v.IntSpeed * gEnergyCostMovement; }
 
-bool IsAdultMale(const Vobble& v) { return v.Record[kGender] == 1.0 && v.IntSize == v.Record[kAdultSize]; }
+bool IsAdultMale(const Vobble& v) {
+    return v.Record[kGender] == kGenderMale && v.IntSize == v.Record[kAdultSize];
+}
 
 // A sated adult male spends his turn on the mate search and the walk only.
 bool IsSatedAdultMale(const Vobble& v) {
@@ -60,7 +62,7 @@ bool StoreIsFull(const Vobble& v, const Resource& r) {
 // Attraction of an item beyond reach at distance d: size, the organism's taste
 // for that kind and size, and nearness.
 double FoodScore(const Vobble& v, const Resource& r, double d, double range) {
-    const double a = v.Record[22 + 3 * r.Kind + r.Size];
+    const double a = v.Record[AttractionField(r.Kind, r.Size)];
     return 3 * r.Size + a + 10 * (1 - d / range);
 }
 
@@ -305,20 +307,22 @@ void ConvertAndGrow(Vobble& v) {
 
 void RunFertilityTimer(Vobble& v) {
     double* rec = v.Record.data();
-    if (v.IntSize == rec[kAdultSize] && rec[kGender] == 2.0 && rec[kFertFlag] == 1.0) {
+    if (v.IntSize == rec[kAdultSize] && rec[kGender] == kGenderFemale &&
+        rec[kFertFlag] == kFemaleJuvenile) {
         rec[kFertTime] = rec[kFertTimePer] + gMasterClock;
-        rec[kFertFlag] = 2.0;
+        rec[kFertFlag] = kFemaleWaiting;
     }
-    if (gMasterClock >= rec[kFertTime] && rec[kFertFlag] == 2.0) rec[kFertFlag] = 3.0;
+    if (gMasterClock >= rec[kFertTime] && rec[kFertFlag] == kFemaleWaiting)
+        rec[kFertFlag] = kFemaleFertile;
 }
 
-// The first cause of death that applies, or 0.
+// The first cause of death that applies, or kDeathNone.
 double CauseOfDeath(const Vobble& v) {
     const double* rec = v.Record.data();
-    if (rec[kSHTunit] <= 0 && rec[kLNGunit] <= 0) return 2;
-    if (rec[kRepEvntsRem] == 0) return 3;
-    if (rec[kAge] >= gLifeSpan) return 4;
-    return 0;
+    if (rec[kSHTunit] <= 0 && rec[kLNGunit] <= 0) return kDeathStarved;
+    if (rec[kRepEvntsRem] == 0) return kDeathMatedOut;
+    if (rec[kAge] >= gLifeSpan) return kDeathOldAge;
+    return kDeathNone;
 }
 
 // Returns true when the organism died and left the list.
@@ -326,7 +330,7 @@ bool EndOfStep(Vobble& v, int i) {
     ConvertAndGrow(v);
     RunFertilityTimer(v);
     const double cause = CauseOfDeath(v);
-    if (cause == 0) return false;
+    if (cause == kDeathNone) return false;
     v.Record[kCauseDth] = cause;
     KillVobble(v, i);
     return true;
@@ -349,7 +353,7 @@ bool VobbleTurn(int i, FoodTarget& target) {
 }
 
 bool IndividualRecordDue(const Vobble& v) {
-    return gFileOut[3] && v.Record[kNumEggsLaid] >= gFitnessOutput;
+    return gFileOut[kIndividualFiles] && v.Record[kNumEggsLaid] >= gFitnessOutput;
 }
 
 void RemoveAlleles(const Vobble& v) {
@@ -464,7 +468,7 @@ void KillVobble(Vobble& v, int index) {
 
 void KillVobbleList() {
     for (Vobble& v : gRoduzuz) {
-        v.Record[kCauseDth] = 1;
+        v.Record[kCauseDth] = kDeathEndOfReplicate;
         if (IndividualRecordDue(v)) OutputVobbleData(v);
     }
     gRoduzuz.clear();

@@ -16,6 +16,30 @@ enum VobbleField {
     kParent2, kCauseDth
 };
 const int kRecordFields = 39;
+
+// Gender (field kGender): the gender gene makes a female when its two alleles
+// are equal.
+const double kGenderMale = 1.0;
+const double kGenderFemale = 2.0;
+
+// Fertility state (field kFertFlag): 0 for males; a female is juvenile until
+// adult, then waits for her fertility time, then is fertile until a mating.
+enum FertilityState { kNotFemale = 0, kFemaleJuvenile = 1, kFemaleWaiting = 2, kFemaleFertile = 3 };
+
+// Cause of death (field kCauseDth), as the individual file names it.
+enum DeathCause {
+    kDeathNone = 0,            // alive
+    kDeathEndOfReplicate = 1,  // alive when the replicate ended
+    kDeathStarved = 2,
+    kDeathMatedOut = 3,        // mated the maximum number of times
+    kDeathOldAge = 4,
+    kDeathKilledByUser = 5,    // in the view's target mode
+    kDeathBottleneck = 6,
+};
+
+// The record field of the attraction to food of a kind (1 LNG, 2 SHT, 3 STR)
+// and size (1 small, 2 medium, 3 large).
+inline int AttractionField(int kind, int size) { return kResAttLNGSm + 3 * (kind - 1) + (size - 1); }
 const int kGeneSlots = 102;
 
 class Vobble {

@@ -3,14 +3,13 @@
 #pragma once
 
 #include "model/Vobble.h"
+#include "output/IndividualRecord.h"
 
 void SetFiles();
 void WriteFirstPopulation();
 void WriteData();
 void ParseData();
 void CloseFiles();
-// Appends v's record line to the individual file of the current replicate.
-void OutputVobbleData(Vobble& v);
 // Writes the individual file of the current replicate through to the disk, so
 // that a replicate that has ended keeps its records whole whatever follows.
 void FlushIndividualFile();

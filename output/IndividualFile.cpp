@@ -15,12 +15,12 @@ std::string sNames[kMaxReplicates];
 const int kIndividualColumns = 41;
 
 const char* CauseWord(double code) {
-    static const char* const kWords[6] = {"End_of_Sim\t",      "Starved_To_Death\t",
-                                          "Mated_Max_Times\t", "Old_Age\t",
-                                          "Killed_By_Predator\t", "Bottleneck_Event\t"};
-    for (int c = 1; c <= 6; c++)
-        if (code == c) return kWords[c - 1];
-    return "Unknown\t";
+    static const char* const kWords[kDeathBottleneck + 1] = {
+        "Unknown\t",         "End_of_Sim\t",         "Starved_To_Death\t", "Mated_Max_Times\t",
+        "Old_Age\t",         "Killed_By_Predator\t", "Bottleneck_Event\t"};
+    for (int c = kDeathEndOfReplicate; c <= kDeathBottleneck; c++)
+        if (code == c) return kWords[c];
+    return kWords[kDeathNone];
 }
 
 }  // namespace

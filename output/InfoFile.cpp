@@ -1,11 +1,14 @@
 // The information file: the start time and the settings of the run when the
 // file set is opened, the stop time when it is completed.
+#include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <string>
 
 #include "model/Globals.h"
 #include "output/DataFiles.h"
 #include "output/OutputFiles.h"
+#include "settings/SettingsTable.h"
 
 namespace {
 
@@ -22,8 +25,36 @@ std::string DateText() {
     return text;
 }
 
-const char* OnOff(bool on) { return on ? "On" : "Off"; }
-const char* OnOffCaps(bool on) { return on ? "ON" : "OFF"; }
+// A row's value as the information file writes it: whole numbers in "%d",
+// reals in "%g", switches as On or Off, unless the row says otherwise.
+std::string InfoValue(const SettingRow& row) {
+    if (row.infoText != nullptr) return row.infoText();
+    char text[64] = "";
+    switch (row.kind) {
+        case SettingKind::Whole: std::snprintf(text, sizeof text, "%d", *row.whole); break;
+        case SettingKind::Real: std::snprintf(text, sizeof text, "%g", *row.real); break;
+        case SettingKind::Toggle: return *row.toggle ? "On" : "Off";
+        case SettingKind::Text: return SettingText(row);
+    }
+    return text;
+}
+
+// The settings block: the rows recorded in the file, line by line in the
+// file's own order; rows that share a line follow each other on it.
+void WriteSettingLines(FILE* fp) {
+    int lastLine = 0;
+    for (int i = 0; i < kSettingRowCount; i++) lastLine = std::max(lastLine, kSettingRows[i].infoLine);
+    for (int line = 1; line <= lastLine; line++) {
+        bool written = false;
+        for (int i = 0; i < kSettingRowCount; i++) {
+            const SettingRow& row = kSettingRows[i];
+            if (row.infoLine != line || (row.infoWhen != nullptr && !row.infoWhen())) continue;
+            std::fprintf(fp, "%s%s", row.infoLabel, InfoValue(row).c_str());
+            written = true;
+        }
+        if (written) std::fputs(gEndChar, fp);
+    }
+}
 
 }  // namespace
 
@@ -31,36 +62,8 @@ void OutputInfoStart() {
     std::string name = InfoFileName();
     FILE* fp = OpenOutputFile(name, "w");
     if (fp == nullptr) return;
-    const char* end = gEndChar;
     std::fprintf(fp, "Start Date and Time: %s", DateText().c_str());
-    std::fprintf(fp, "Graphics: %s%s", OnOff(gGraphics), end);
-    std::fprintf(fp, "Field Size: x = %d y = %d%s", gFieldX, gFieldY, end);
-    std::fprintf(fp, "Output Print Interval: %d%s", gOutputPrint, end);
-    std::fprintf(fp, "Start Number Of Roduzuz: %d%s", gSetRoduzuz, end);
-    std::fprintf(fp, "Blocks: %s%s", OnOff(gBlocksSwitch), end);
-    std::fprintf(fp, "Block Setting: %s%s", OnOff(gRandomBlocks != 0), end);
-    if (gRandomBlocks != 0) std::fprintf(fp, "Number Blocks: %d%s", gSetBlocks, end);
-    std::fprintf(fp, "Time to end simulations: %g%s", gStopTime, end);
-    std::fprintf(fp, "Number Replicates: %d%s", gReplicates, end);
-    std::fprintf(fp, "Output Step: %d%s", gOutputStep, end);
-    std::fprintf(fp, "Sensing Energy Cost: %g%s", gEnergyCostSensing, end);
-    std::fprintf(fp, "Basal Energy Cost: %g%s", gEnergyCostBasal, end);
-    std::fprintf(fp, "Movement Energy Cost: %g%s", gEnergyCostMovement, end);
-    std::fprintf(fp, "Maximum Lifespan: %g%s", gLifeSpan, end);
-    static const char* const kFoodLabels[9] = {
-        "Small Long: ",  "Medium Long: ",  "Large Long: ",      "Small Short: ",
-        "Medium Short: ", "Large Short: ", "Small Structure: ", "Medium Structure: ",
-        "Large Structure: "};
-    for (int i = 0; i < 9; i++) std::fprintf(fp, "%s%d%s", kFoodLabels[i], gSetResources[i], end);
-    std::fprintf(fp, "Mutation Rate: %% %g%s", gMutationRate, end);
-    std::fprintf(fp, "Migration Switch: %s%s", OnOff(gMigrationSwitch), end);
-    if (gMigrationSwitch) {
-        std::fprintf(fp, "Number Of Migrants: %d%s", gNumberOfMigrants, end);
-        std::fprintf(fp, "Introduced at Time: %g%s", gMigrantTime, end);
-    }
-    std::fprintf(fp, "Red Mate Choice: %s%s", OnOffCaps(gMateColor1), end);
-    std::fprintf(fp, "Green Mate Choice: %s%s", OnOffCaps(gMateColor2), end);
-    std::fprintf(fp, "Blue Mate Choice: %s%s", OnOffCaps(gMateColor3), end);
+    WriteSettingLines(fp);
     CloseOutputFile(fp, name);
 }
 

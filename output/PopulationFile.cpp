@@ -125,8 +125,8 @@ void ParseData() {
     // earlier replicate reached; the clock alone would cut them off.
     gCEnd = std::max(static_cast<int>(gMasterClock / gOutputStep), sLastRow);
     gCEnd = std::min(gCEnd, rows - 1);
-    if (gFileOut[0]) WritePopulationFile();
-    if (gFileOut[1]) {
+    if (gFileOut[kPopulationFile]) WritePopulationFile();
+    if (gFileOut[kVariationFile]) {
         ComputeVariation();
         WriteVariationFile();
     }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "model/Globals.h"
 #include "output/DataFiles.h"
@@ -16,31 +17,103 @@
 #include "run/NoGraphics.h"
 #include "run/Schedule.h"
 #include "run/StartUp.h"
+#include "settings/SettingsFile.h"
 #include "settings/window/SettingsWindow.h"
 #include "view/Graphics.h"
 
 namespace {
+
+const int kUsageStatus = 2;
+
+int Usage(FILE* out, int status) {
+    std::fprintf(out,
+                 "Usage: roduzuz [--settings FILE] [--seed N]\n"
+                 "Opens the settings window, then runs the simulation with the 3-D view or\n"
+                 "the progress window.\n\n"
+                 "  --settings FILE  fill the window from a settings file (as written by\n"
+                 "                   Save... or by a run: \"<name> Settings.txt\")\n"
+                 "  --seed N         seed of the run (0-4294967295); without it, the seed\n"
+                 "                   of the settings file, or else the clock\n");
+    return status;
+}
+
+int UsageError(const std::string& message) {
+    std::fprintf(stderr, "roduzuz: %s\n", message.c_str());
+    return Usage(stderr, kUsageStatus);
+}
+
+struct Arguments {
+    std::string settingsFile;
+    bool help = false;
+};
+
+// Returns -1 when the arguments are good, otherwise the exit status.
+int ParseArguments(int argc, char** argv, Arguments* args) {
+    for (int i = 1; i < argc; i++) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            args->help = true;
+        } else if (arg == "--settings" || arg == "--seed") {
+            if (i + 1 >= argc) return UsageError(arg + " needs a value");
+            const std::string value = argv[++i];
+            if (arg == "--settings") {
+                args->settingsFile = value;
+            } else if (!ParseSeed(value, &gWindowSeed)) {
+                return UsageError("bad seed '" + value + "' (a whole number 0-4294967295)");
+            } else {
+                gWindowSeedSet = gWindowSeedFixed = true;
+            }
+        } else {
+            return UsageError("unknown argument '" + arg + "'");
+        }
+    }
+    return -1;
+}
+
+// The window's texts from the settings file, and its seed unless --seed gave
+// one. Returns false with the message on standard error for a bad file.
+bool ReadStartSettings(const std::string& path, std::vector<std::string>* texts) {
+    SettingsFile file;
+    std::string message;
+    if (!ReadSettingsFile(path, &file, &message) ||
+        !(message = CheckSettingsFileValues(file)).empty()) {
+        std::fprintf(stderr, "roduzuz: %s\n", message.c_str());
+        return false;
+    }
+    *texts = SettingsFileValues(file);
+    if (!gWindowSeedFixed && file.seeded) {
+        gWindowSeedSet = true;
+        gWindowSeed = file.seed;
+    }
+    return true;
+}
+
 void RefuseRun(const std::string& refusal) {
     std::fprintf(stderr, "Roduzuz: %s\n", refusal.c_str());
     std::string sentence = refusal + ".";
     sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
     ErrorDialog(sentence.c_str(), "Cannot Run", true);
 }
+
 }  // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
     OpenClosedStandardStreams();
     std::strcpy(gEndChar, "\n");
     std::strcpy(gTexFilePath, "Textures\\");
     std::strcpy(gFilePath, "");
-    SRand(ClockSeed());
 
-    // The toolkit gets a fixed argument list; the real command line is not read.
+    Arguments args;
+    const int status = ParseArguments(argc, argv, &args);
+    if (status >= 0) return status;
+    if (args.help) return Usage(stdout, 0);
+
+    // The toolkit gets a fixed argument list: the command line is ours.
     static char name[] = "Roduzuz";
-    static char* args[] = {name, nullptr};
-    int argc = 1;
-    char** argv = args;
-    if (!gtk_init_check(&argc, &argv)) {
+    static char* toolkitArgs[] = {name, nullptr};
+    int toolkitArgc = 1;
+    char** toolkitArgv = toolkitArgs;
+    if (!gtk_init_check(&toolkitArgc, &toolkitArgv)) {
         std::fprintf(stderr,
                      "roduzuz: cannot open an X display, which the settings window needs "
                      "(roduzuz-batch runs without one)\n");
@@ -52,15 +125,25 @@ int main(int, char**) {
 
     InitGlobals();
     ReadData();
+    std::vector<std::string> texts;
+    if (!args.settingsFile.empty() && !ReadStartSettings(args.settingsFile, &texts))
+        return kUsageStatus;
     // A refused file set (another run on the same base here) is told in the
-    // error dialog; the settings window then comes back for another name.
-    for (;;) {
-        OptionsScreen();
+    // error dialog; the settings window then comes back, showing what was
+    // committed, for another name.
+    for (const std::vector<std::string>* shown = texts.empty() ? nullptr : &texts;; shown = nullptr) {
+        OptionsScreen(shown);
         if (gGTKAnswer != 1) return 0;
         std::string refusal;
         if (ClaimFileSet(&refusal)) break;
         RefuseRun(refusal);
     }
+
+    // Seeded as the run starts, so that the seed recorded with the run's
+    // settings is the state its first draw comes from.
+    const uint32_t seed = gWindowSeedSet ? gWindowSeed : ClockSeed();
+    SRand(seed);
+    std::fprintf(stderr, "roduzuz: seed %u\n", seed);
 
     PrepareRun();
     SetFiles();

@@ -5,8 +5,11 @@
 
 #include <gtk/gtk.h>
 
+#include <string>
+
 #include "model/Globals.h"
 #include "platform/KeyState.h"
+#include "platform/Random.h"
 #include "platform/gui/KeyEventsGtk.h"
 #include "run/Schedule.h"
 
@@ -58,6 +61,7 @@ ProgressWindow* OpenProgressWindow() {
     record->replicateBar = gtk_progress_bar_new();
     AddShown(box, record->replicateBar);
     AddLabel(box, "Hit esc to stop simulation.");
+    AddLabel(box, ("Seed " + std::to_string(RandSeed())).c_str());
 
     // Below the toolkit's redraws and default idle work, which run first in a pass.
     g_idle_add_full(300, progress_update, record, nullptr);

@@ -7,7 +7,7 @@
 #include "platform/Random.h"
 
 namespace {
-bool PopulationTableOn() { return gFileOut[0] || gFileOut[1]; }
+bool PopulationTableOn() { return gFileOut[kPopulationFile] || gFileOut[kVariationFile]; }
 }  // namespace
 
 void PrepareRun() {

@@ -144,14 +144,85 @@ bool ReadSettingsFile(const std::string& path, SettingsFile* file, std::string* 
     return ParseSettingsText(text, file, message);
 }
 
-std::string SettingsFileText(uint32_t seed) {
+std::string SettingsFileText(const std::vector<std::string>& values, const uint32_t* seed) {
     std::string text =
         "# Roduzuz settings: every setting of a run and the seed of its random source.\n"
         "# Lines are \"key = value\"; roduzuz-batch --help lists the keys and their ranges.\n";
     for (int i = 0; i < kSettingRowCount; i++)
-        text += std::string(kSettingRows[i].key) + " = " + SettingText(kSettingRows[i]) + "\n";
-    text += "seed = " + std::to_string(seed) + "\n";
+        text += std::string(kSettingRows[i].key) + " = " + values[i] + "\n";
+    if (seed != nullptr) text += "seed = " + std::to_string(*seed) + "\n";
     return text;
+}
+
+std::string SettingsFileText(uint32_t seed) {
+    std::vector<std::string> values;
+    for (int i = 0; i < kSettingRowCount; i++) values.push_back(SettingText(kSettingRows[i]));
+    return SettingsFileText(values, &seed);
+}
+
+std::vector<std::string> SettingsFileValues(const SettingsFile& file) {
+    std::vector<std::string> values;
+    for (int i = 0; i < kSettingRowCount; i++) {
+        auto given = file.values.find(kSettingRows[i].key);
+        values.push_back(given != file.values.end() ? given->second : kSettingRows[i].defaultText);
+    }
+    return values;
+}
+
+namespace {
+
+// Texts of every row, by key; every switch is taken as given.
+class TextsSource : public SettingsSource {
+public:
+    explicit TextsSource(const std::vector<std::string>& values) {
+        for (int i = 0; i < kSettingRowCount; i++) texts_[kSettingRows[i].key] = values[i];
+    }
+    const char* Text(const char* key) override { return texts_[key].c_str(); }
+    bool Toggle(const char* key) override {
+        bool on = false;
+        ParseToggle(texts_[key], &on);
+        return on;
+    }
+
+private:
+    std::map<std::string, std::string> texts_;
+};
+
+// Puts each row's parameter back to the text it had, without the checks: the
+// parameters before a trial pass need not satisfy the checks together (a failed
+// pass may have left them half committed).
+void RestoreSettingTexts(const std::vector<std::string>& texts) {
+    for (int i = 0; i < kSettingRowCount; i++) {
+        const SettingRow& row = kSettingRows[i];
+        const char* text = texts[i].c_str();
+        if (row.whole != nullptr) {
+            *row.whole = ReadWhole(text);
+        } else if (row.real != nullptr) {
+            *row.real = ReadReal(text);
+        } else if (row.toggle != nullptr) {
+            ParseToggle(text, row.toggle);
+        } else {
+            // The rows without a parameter of their own (the file name, the
+            // block placement) store what they read, and these texts pass.
+            TextsSource source(texts);
+            CommitRow(source, row);
+        }
+    }
+}
+
+}  // namespace
+
+std::string CheckSettingsFileValues(const SettingsFile& file) {
+    std::vector<std::string> before;
+    for (int i = 0; i < kSettingRowCount; i++) before.push_back(SettingText(kSettingRows[i]));
+    TextsSource source(SettingsFileValues(file));
+    const char* message = nullptr;
+    const SettingRow* failed = nullptr;
+    const bool passed = CommitSettings(source, &message, &failed);
+    RestoreSettingTexts(before);
+    if (passed) return std::string();
+    const std::string where = FailureInFile(file, failed, message);
+    return where != message ? where : file.name + ": " + message;
 }
 
 std::string FailureInFile(const SettingsFile& file, const SettingRow* failed, const char* message,

@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "settings/SettingsTable.h"
 
@@ -33,6 +34,18 @@ bool ParseSettingsText(const std::string& text, SettingsFile* file, std::string*
 // entry would hold it, then the seed. Reading it back and committing it gives
 // the same parameters exactly.
 std::string SettingsFileText(uint32_t seed);
+// A settings file of the given texts, one per row of the table in its order,
+// and the seed when one is given.
+std::string SettingsFileText(const std::vector<std::string>& values, const uint32_t* seed);
+
+// The text of every row as a run from the file would take it: the file's value,
+// or the row's default where the file gives none.
+std::vector<std::string> SettingsFileValues(const SettingsFile& file);
+
+// Checks the file's values as a run from it would commit them (over the
+// defaults), leaving the parameters as they were. Empty when they all pass;
+// otherwise the message of the first failing row with the file and line.
+std::string CheckSettingsFileValues(const SettingsFile& file);
 
 // The message for a commit that failed at row failed: prefixed with the file
 // and the line that gave the failing value (or a value its check uses), unless

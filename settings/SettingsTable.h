@@ -27,6 +27,37 @@ double ReadReal(const char* text);
 
 enum class SettingKind { Text, Toggle, Whole, Real };
 
+// The input of a row in the settings window.
+enum class WindowInput {
+    Check,       // a check button labelled with the row's label
+    Text,        // a label, then a text entry
+    Integer,     // a label, then an entry of a whole number ("%d")
+    RealSix,     // a label, then an entry of a real with six decimals
+    RealWhole,   // a label, then an entry of a real shown without decimals
+    Radio,       // a label, then two radio buttons: on (the row) and off
+    LabelAbove,  // an integer entry under a plain label in the cell above
+};
+
+// The framed sections of the settings window, in the order they are built.
+enum SettingsSection {
+    kSectionGeneral,
+    kSectionBlocks,
+    kSectionEnergyCosts,
+    kSectionOutputFiles,
+    kSectionResources,
+    kSectionMigration,
+    kSectionMateChoice,
+    kSectionBottleneck,
+    kSectionFieldSize,
+    kSectionCount
+};
+struct SectionLayout {
+    const char* heading;  // in the frame's first cell
+    int column, row;      // the frame's first cell
+    int columnEnd, rowEnd;  // exclusive
+};
+extern const SectionLayout kSettingsSections[kSectionCount];
+
 struct SettingRow;
 // Reads the row's value from the source, checks it and stores it; returns the
 // row's message when the check fails, nullptr when it passed.
@@ -53,12 +84,36 @@ struct SettingRow {
     const char* related;
     const char* meaning;  // --help
     const char* range;    // --help: what the check accepts, in words
+
+    // The settings window: the input's section, its cell, kind, label and
+    // tooltip. A Radio row also names the off button's key, label and tooltip.
+    SettingsSection section;
+    int column, row;
+    WindowInput input;
+    const char* label;
+    const char* tooltip;
+    const char* offKey;
+    const char* offLabel;
+    const char* offTooltip;
+
+    // The information file: the line (0: not recorded; rows of one line are
+    // written one after the other on it), the label before the value, the
+    // value's text (nullptr: "%d", "%g" or On/Off by kind) and the condition
+    // under which the line is written (nullptr: always).
+    int infoLine;
+    const char* infoLabel;
+    std::string (*infoText)();
+    bool (*infoWhen)();
 };
 
 extern const SettingRow kSettingRows[];
 extern const int kSettingRowCount;
 // The key's row, or nullptr when the table has no such key.
 const SettingRow* FindSettingRow(const char* key);
+
+// One row's pass: reads its value, checks it and stores it; returns the row's
+// message when the check fails, nullptr when it passed.
+const char* CommitRow(SettingsSource& source, const SettingRow& row);
 
 // Runs the table. Returns true when every row passed; otherwise false with the
 // message of the first failing row in *message (a static string) and that row

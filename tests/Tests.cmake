@@ -40,6 +40,8 @@ foreach(script ${E2E_TESTS})
     add_test(NAME ${name} COMMAND ${XVFB_RUN} ${XVFB_ARGS} bash ${script}
       ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     set(labels "e2e;display")
+    # The toolkit and GL keep allocations to the end of the process.
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
   endif()
   # Display scripts drive real windows with timed key presses and the others
   # time their signals: run them alone, so a loaded machine does not slow them.
@@ -49,7 +51,7 @@ endforeach()
 # The schedule's order of calls is checked against recording stand-ins of the
 # routines it calls, linked in place of the model and output units.
 add_executable(seam_schedule tests/seam_schedule.cpp run/Schedule.cpp
-  model/Globals.cpp output/ReadData.cpp settings/SettingsTable.cpp platform/Random.cpp)
+  model/Globals.cpp output/ReadData.cpp settings/SettingsTable.cpp settings/SettingRows.cpp platform/Random.cpp)
 target_include_directories(seam_schedule PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(seam_schedule PRIVATE GTest::gtest GTest::gtest_main)
 gtest_discover_tests(seam_schedule DISCOVERY_MODE PRE_TEST)

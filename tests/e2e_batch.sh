@@ -183,9 +183,11 @@ if [ "$(id -u)" -ne 0 ]; then
   status=$?
   set -e
   chmod u+w "$WORK/readonly"
+  # Nothing could be written: the run is refused at its lock file, at once.
   [ "$status" -eq 1 ] || fail "read-only folder: exit status $status, expected 1"
-  [ "$(grep -c 'Permission denied' "$WORK/readonly.err")" -eq 5 ] \
-    || fail "read-only folder: not one line per file: $(cat "$WORK/readonly.err")"
+  [ "$(cat "$WORK/readonly.err")" = 'Roduzuz: cannot create "Sim1 Run.lock": Permission denied' ] \
+    || fail "read-only folder: $(cat "$WORK/readonly.err")"
+  [ -z "$(ls -A "$WORK/readonly")" ] || fail "read-only folder: files were made"
 fi
 
 echo "e2e_batch: all checks passed"

@@ -24,8 +24,8 @@ wait_for() {
     kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; rc=timeout
 }
 
-# Focus starts on "Graphics Enabled", the first input of the window; the tab
-# order then goes row by row through the table.
+# Focus starts on "Graphics Enabled", the first input of the window; Tab goes
+# down each section, then on to the next one.
 # Finds the visible window titled $1 (a regular expression) within 15 s and
 # gives it the keyboard focus; prints its id, or fails.
 focus_window() {
@@ -38,23 +38,21 @@ focus_window() {
 settings_window() { focus_window "^Roduzuz! Settings$"; }
 keys() { timeout 10 xdotool key --delay 30 "$@" 2>/dev/null; }
 type_text() { timeout 10 xdotool type --delay 30 "$1" 2>/dev/null; }
-# From "Graphics Enabled", Shift+Tab wraps to " Exit Program ", then passes
-# the two entries of row 18 to "Run Simulation".
+# From "Graphics Enabled", Shift+Tab wraps to " Exit Program ", then goes
+# back to "Run Simulation".
 to_exit_from_first() { keys shift+Tab; }
-to_run_from_first() { keys shift+Tab shift+Tab shift+Tab shift+Tab; }
+to_run_from_first() { keys shift+Tab shift+Tab; }
 
 # Unchecks the graphics, names the files, and sets a run of $2 replicates of
-# stop time $1 with 20 organisms; leaves the focus on "Run Simulation".
+# stop time $1 with 20 organisms; leaves the focus in Number of Replicates,
+# where Enter runs the simulation.
 set_up_headless_run() {
     settings_window
     keys space                                  # Graphics Enabled off
     keys Tab; type_text "E2E"                   # Filename (its text is selected)
-    keys Tab Tab Tab; type_text "20"            # Number of Roduzuz
-    keys Tab Tab Tab; type_text "$1"            # Simulation End
-    keys Tab Tab Tab Tab Tab Tab; type_text "$2"  # Number of Replicates
-    # back over the 13 inputs passed, to the first, then on to Run Simulation
-    for ((i = 0; i < 13; i++)); do keys shift+Tab; done
-    to_run_from_first
+    keys Tab; type_text "20"                    # Number of Roduzuz
+    keys Tab; type_text "$1"                    # Simulation End
+    keys Tab Tab; type_text "$2"                # Number of Replicates
 }
 
 # ---- no display ----
@@ -79,7 +77,7 @@ wait_for $pid 10
 mkdir "$WORK/run" && cd "$WORK/run"
 "$PROGRAM" & pid=$!
 set_up_headless_run 10 2
-keys space
+keys Return
 wait_for $pid 120
 [ "$rc" = 0 ] || fail "headless run: exit status $rc"
 for f in "E2E Info.txt" "E2E Population Data.txt" "E2E Population Data (CV).txt" \
@@ -96,7 +94,7 @@ done
 mkdir "$WORK/escape" && cd "$WORK/escape"
 "$PROGRAM" & pid=$!
 set_up_headless_run 2000 8
-keys space
+keys Return
 focus_window "^Roduzuz!$"
 # 8 replicates of 200000 steps take minutes; held Escape ends it at once.
 timeout 5 xdotool keydown Escape 2>/dev/null

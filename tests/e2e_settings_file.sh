@@ -62,6 +62,16 @@ written="$WORK/first/Trial Settings.txt"
 [ "$(setting "$written" seed)" = 11 ] || fail "the seed is not recorded"
 grep -q "^Number Of Migrants: 5$" "$WORK/first/Trial Info.txt" || fail "migration not in the run"
 
+# --help lists every key that a settings file holds (bGraphics aside: the tool
+# always runs without the view).
+(env -u DISPLAY "$BATCH" --help) >"$WORK/help.txt"
+grep -q -- "--settings FILE" "$WORK/help.txt" || fail "--help does not explain --settings"
+for key in $(sed -n 's/^\([a-zA-Z]*\) = .*/\1/p' "$written"); do
+  case $key in bGraphics|seed) continue ;; esac
+  grep -q "^  $key " "$WORK/help.txt" || fail "--help does not list $key"
+done
+[ "$(grep -c '^[a-zA-Z]* = ' "$written")" -eq 43 ] || fail "the settings file does not hold every setting and the seed"
+
 mkdir -p "$WORK/elsewhere"; cp "$written" "$WORK/elsewhere.txt"
 run replay --settings "$WORK/elsewhere.txt"
 [ "$status" -eq 0 ] || fail "replay: status $status: $(cat "$err")"

@@ -11,6 +11,7 @@
 #include "output/ReadData.h"
 #include "platform/KeyState.h"
 #include "platform/gui/KeyEventsGtk.h"
+#include "platform/Random.h"
 #include "run/NoGraphics.h"
 
 namespace {
@@ -78,13 +79,14 @@ protected:
 };
 
 TEST_F(Headless, BarsShowTheTimeAndTheReplicatesDone) {
+    SRand(77);  // the seed of the run is shown
     Watch watch;
     watch.onPass = [](Watch& w) {
         if (w.passes != 1) return;
         EXPECT_FALSE(gtk_window_get_resizable(GTK_WINDOW(w.window)));
         EXPECT_EQ(LabelTexts(w.window), (std::vector<std::string>{
                                             "Time Progress", "Replicate Progress",
-                                            "Hit esc to stop simulation."}));
+                                            "Hit esc to stop simulation.", "Seed 77"}));
     };
     Run(watch);
     EXPECT_EQ(gExitFlag, 2);

@@ -1,13 +1,19 @@
 // The settings window, its error dialog and the entry filters, driven in
 // process under Xvfb: the widgets are found by their keys and labels, set and
 // clicked as a user would, and the run parameters are read back.
+#include <gdk/gdkkeysyms.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "GuiSupport.h"
 #include "output/ReadData.h"
+#include "settings/SettingsTable.h"
 #include "settings/window/SettingsWindow.h"
 
 namespace {
@@ -74,6 +80,7 @@ void SetActive(GtkWidget* window, const char* key, bool on) {
 // ---- the error dialog, seen from outside ----
 
 struct DialogSeen {
+    const char* title = "Invalid Input";
     bool seen = false;
     std::string message;
     bool modal = false;
@@ -89,10 +96,10 @@ struct DialogSeen {
 // Reads the open dialog and presses its Ok button.
 gboolean ReadAndDismiss(gpointer data) {
     DialogSeen* d = static_cast<DialogSeen*>(data);
-    GtkWidget* dialog = FindWindow("Invalid Input");
+    GtkWidget* dialog = FindWindow(d->title);
     if (!dialog) {
         if (++d->tries < 400) return TRUE;
-        ADD_FAILURE() << "no dialog titled \"Invalid Input\" appeared";
+        ADD_FAILURE() << "no dialog titled \"" << d->title << "\" appeared";
         gtk_main_quit();  // frees whatever loop is waiting
         return FALSE;
     }
@@ -226,6 +233,34 @@ TEST_F(Settings, ShowsTheCurrentValuesInTheirCells) {
         ClickExit(w);
     }});
     EXPECT_EQ(ran, 1u);
+}
+
+// Every row of the settings table has its input in the window, in its cell,
+// with its tooltip; a row of two radio buttons has both.
+TEST_F(Settings, TheWindowShowsEveryRowOfTheTable) {
+    RunSettings({[](GtkWidget* w) {
+        GtkWidget* table = gtk_bin_get_child(GTK_BIN(w));
+        for (int i = 0; i < kSettingRowCount; i++) {
+            const SettingRow& row = kSettingRows[i];
+            SCOPED_TRACE(row.key);
+            GtkWidget* input = GetData(w, row.key);
+            gchar* tip = gtk_widget_get_tooltip_text(input);
+            EXPECT_STREQ(tip, row.tooltip);
+            g_free(tip);
+            GtkWidget* placed = row.input == WindowInput::Radio ? gtk_widget_get_parent(input) : input;
+            guint column = 99, top = 99;
+            gtk_container_child_get(GTK_CONTAINER(table), placed, "left-attach", &column,
+                                    "top-attach", &top, nullptr);
+            EXPECT_EQ(static_cast<int>(column), row.column);
+            EXPECT_EQ(static_cast<int>(top), row.row);
+            if (row.offKey != nullptr) {
+                gchar* offTip = gtk_widget_get_tooltip_text(GetData(w, row.offKey));
+                EXPECT_STREQ(offTip, row.offTooltip);
+                g_free(offTip);
+            }
+        }
+        ClickExit(w);
+    }});
 }
 
 TEST_F(Settings, RandomPlacementShowsWhenBlocksAreRandom) {
@@ -419,6 +454,315 @@ TEST_F(Settings, ValidRunCommitsEveryParameterAndEndsTheWindow) {
     EXPECT_TRUE(gFileOut[0]);  // the one switch left as it was
 }
 
+// ---- moving through the window from the keyboard ----
+
+// The key of the settings table (or the button's label) of the widget that has
+// the focus.
+std::string FocusedName(GtkWidget* window) {
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
+    if (focus == nullptr) return "(none)";
+    for (int i = 0; i < kSettingRowCount; i++) {
+        const SettingRow& row = kSettingRows[i];
+        if (GetData(window, row.key) == focus) return row.key;
+        if (row.offKey != nullptr && GetData(window, row.offKey) == focus) return row.offKey;
+    }
+    if (GTK_IS_BUTTON(focus) && gtk_button_get_label(GTK_BUTTON(focus)))
+        return gtk_button_get_label(GTK_BUTTON(focus));
+    return "(other)";
+}
+
+// Presses Tab (through the X server) until the focus is back on the first
+// input; the names visited in order.
+std::vector<std::string> TabRound(GtkWidget* window) {
+    GtkWidget* first = GetData(window, "bGraphics");
+    gtk_widget_grab_focus(first);
+    Pump();
+    std::vector<std::string> visited = {FocusedName(window)};
+    for (int i = 0; i < 80; i++) {
+        GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
+        EXPECT_TRUE(gtk_test_widget_send_key(focus, GDK_Tab, static_cast<GdkModifierType>(0)));
+        Pump();
+        if (gtk_window_get_focus(GTK_WINDOW(window)) == first) break;
+        visited.push_back(FocusedName(window));
+    }
+    return visited;
+}
+
+const std::vector<std::string> kLeftColumn = {
+    "bGraphics", "sFilename", "nRoduzuz", "fSimEnd", "fMutationRate", "nReplicates",
+    "nOutputStep", "fSupplyRate", "nFitnessCutoff", "fMaxLifespan", "nCrossoverEvents",
+    "nOutputPrint", "bBlocksSwitch", "bBlocksEven", "nBlocksNumber", "fEnergyBasal",
+    "fEnergySensing", "fEnergyMovement"};
+
+// Tab goes down each section and then on to the next; the fields a switch
+// turns off are skipped while it is off.
+TEST_F(Settings, TabGoesDownEachSectionThenToTheNext) {
+    RunSettings({[](GtkWidget* w) {
+        std::vector<std::string> expected = kLeftColumn;
+        const std::vector<std::string> rest = {
+            "nLNGSmall", "nLNGMedium", "nLNGLarge", "nSHTSmall", "nSHTMedium", "nSHTLarge",
+            "nSTRSmall", "nSTRMedium", "nSTRLarge", "bMigration", "bMateRed", "bMateGreen",
+            "bMateBlue", "bBottleneck", "bInfoFile", "bTrialPopData", "bTrialPopDataCV",
+            "bIndividualData", "nWidth", "nLength", "Load\u2026", "Save\u2026",
+            "Run Simulation", " Exit Program "};
+        expected.insert(expected.end(), rest.begin(), rest.end());
+        EXPECT_EQ(TabRound(w), expected);
+
+        // With both switches on, their fields follow them; Random placement
+        // takes the focus for the placement row when it is the active one.
+        SetActive(w, "bMigration", true);
+        SetActive(w, "bBottleneck", true);
+        SetActive(w, "bBlocksRandom", true);
+        std::vector<std::string> visited = TabRound(w);
+        auto after = [&](const char* key) {
+            auto at = std::find(visited.begin(), visited.end(), key);
+            return at == visited.end() || at + 1 == visited.end() ? std::string() : *(at + 1);
+        };
+        EXPECT_EQ(after("bMigration"), "nMigrantNumber");
+        EXPECT_EQ(after("nMigrantNumber"), "fMigrantTime");
+        EXPECT_EQ(after("fMigrantTime"), "bMateRed");
+        EXPECT_EQ(after("bBottleneck"), "fBottleneckTime");
+        EXPECT_EQ(after("fBottleneckPercent"), "bInfoFile");
+        EXPECT_EQ(after("bBlocksSwitch"), "bBlocksRandom");
+        EXPECT_EQ(visited.size(), expected.size() + 4);
+        ClickExit(w);
+    }});
+}
+
+bool Sensitive(GtkWidget* window, const char* key) {
+    return gtk_widget_is_sensitive(GetData(window, key));
+}
+
+// The label of an input: the label widget in the cell before it (or above it).
+bool LabelSensitive(GtkWidget* window, const char* text) {
+    for (GtkWidget* l : FindAll(gtk_bin_get_child(GTK_BIN(window)), GTK_TYPE_LABEL))
+        if (std::string(gtk_label_get_text(GTK_LABEL(l))) == text) return gtk_widget_is_sensitive(l);
+    ADD_FAILURE() << "no label " << text;
+    return false;
+}
+
+// The fields that a switch turns off are greyed out while it is off, with
+// their labels; the number of blocks never is (it is checked whatever the
+// switches say).
+TEST_F(Settings, FieldsGreyOutWhileTheirSwitchIsOff) {
+    RunSettings({[](GtkWidget* w) {
+        struct Dependent {
+            const char* control;
+            const char* key;
+            const char* label;
+        } dependents[] = {
+            {"bMigration", "nMigrantNumber", "Number of Migrants"},
+            {"bMigration", "fMigrantTime", "Migrant Time"},
+            {"bBottleneck", "fBottleneckTime", "Bottleneck Time"},
+            {"bBottleneck", "fBottleneckPercent", "Bottleneck Percent"},
+        };
+        for (bool on : {false, true, false}) {
+            for (const Dependent& d : dependents) {
+                // A real click of the switch, as the user gives it.
+                if (Active(w, d.control) != on) gtk_button_clicked(GTK_BUTTON(GetData(w, d.control)));
+                Pump();
+                EXPECT_EQ(Sensitive(w, d.key), on) << d.key;
+                EXPECT_EQ(LabelSensitive(w, d.label), on) << d.label;
+            }
+        }
+        for (const char* blocks : {"bBlocksSwitch", "bBlocksEven"}) {
+            SetActive(w, blocks, false);
+            Pump();
+            EXPECT_TRUE(Sensitive(w, "nBlocksNumber"));
+        }
+        ClickExit(w);
+    }});
+}
+
+// Enter in a field runs the simulation: a bad entry shows its message and the
+// window stays; a good one ends the window with the settings committed.
+TEST_F(Settings, EnterInAFieldRuns) {
+    size_t ran = RunSettings({
+        [](GtkWidget* w) {
+            SetText(w, "nRoduzuz", "5");
+            DialogSeen d;
+            guint id = g_timeout_add(5, ReadAndDismiss, &d);
+            GtkWidget* entry = GetData(w, "nRoduzuz");
+            gtk_widget_grab_focus(entry);
+            EXPECT_TRUE(gtk_test_widget_send_key(entry, GDK_Return, static_cast<GdkModifierType>(0)));
+            Pump();
+            if (!d.seen && d.tries < 400) g_source_remove(id);
+            EXPECT_TRUE(d.seen);
+            EXPECT_EQ(d.message, "Bad number of vobbles given (10-500).");
+        },
+        [](GtkWidget* w) {
+            SetText(w, "nRoduzuz", "50");
+            GtkWidget* entry = GetData(w, "fEnergyMovement");
+            gtk_widget_grab_focus(entry);
+            EXPECT_TRUE(gtk_test_widget_send_key(entry, GDK_KP_Enter, static_cast<GdkModifierType>(0)));
+            Pump();
+        },
+    });
+    EXPECT_EQ(ran, 2u);
+    EXPECT_EQ(gGTKAnswer, 1);
+    EXPECT_EQ(gSetRoduzuz, 50);
+}
+
+// ---- settings files: Load... and Save... ----
+
+// Answers the file chooser titled title with path once it shows (accept), or
+// cancels it when path is empty.
+struct ChooserAnswer {
+    const char* title;
+    std::string path;
+    bool answered = false;
+    bool nameSet = false;
+    int tries = 0;
+};
+
+gboolean AnswerChooser(gpointer data) {
+    ChooserAnswer* a = static_cast<ChooserAnswer*>(data);
+    GtkWidget* dialog = FindWindow(a->title);
+    if (++a->tries > 800) {
+        ADD_FAILURE() << "the chooser \"" << a->title << "\" was not answered";
+        if (dialog) gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+        return FALSE;
+    }
+    if (!dialog) return TRUE;
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+    if (a->path.empty()) {
+        gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+        a->answered = true;
+        return FALSE;
+    }
+    if (!a->nameSet) {
+        // The chooser loads its folder in the background: set the name, then
+        // wait until it reads back.
+        if (gtk_file_chooser_get_action(chooser) == GTK_FILE_CHOOSER_ACTION_SAVE) {
+            const size_t slash = a->path.rfind('/');
+            gtk_file_chooser_set_current_folder(chooser, a->path.substr(0, slash).c_str());
+            gtk_file_chooser_set_current_name(chooser, a->path.substr(slash + 1).c_str());
+        } else {
+            gtk_file_chooser_set_filename(chooser, a->path.c_str());
+        }
+        a->nameSet = true;
+        return TRUE;
+    }
+    gchar* name = gtk_file_chooser_get_filename(chooser);
+    const bool ready = name != nullptr && a->path == name;
+    g_free(name);
+    if (!ready) return TRUE;
+    gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+    a->answered = true;
+    return FALSE;
+}
+
+// Clicks the button labelled text and answers the chooser it opens with path.
+void ClickChooserButton(GtkWidget* window, const char* text, const char* title,
+                        const std::string& path) {
+    ChooserAnswer answer{title, path};
+    guint id = g_timeout_add(10, AnswerChooser, &answer);
+    GtkWidget* button = FindButton(window, text);
+    ASSERT_NE(button, nullptr) << text;
+    gtk_button_clicked(GTK_BUTTON(button));
+    EXPECT_TRUE(answer.answered) << title;
+    if (!answer.answered && answer.tries <= 800) g_source_remove(id);
+}
+
+std::string TempFolder() {
+    char pattern[] = "/tmp/gui_settings.XXXXXX";
+    return mkdtemp(pattern);
+}
+
+// Save writes the fields as shown (and the chosen seed); Load puts them back
+// without committing anything; Run then commits what Load filled in.
+TEST_F(Settings, SaveLoadRunRoundTrip) {
+    const std::string folder = TempFolder();
+    const std::string path = folder + "/Trial Settings.txt";
+    gWindowSeedSet = true;
+    gWindowSeedFixed = false;
+    gWindowSeed = 99;
+    static const std::pair<const char*, const char*> kEntered[] = {
+        {"sFilename", "Trial"}, {"nRoduzuz", "55"}, {"fMutationRate", "0.25"},
+        {"fEnergySensing", "0.000031"}, {"nMigrantNumber", "12"}, {"nBlocksNumber", "33"},
+        {"nLength", "3000"}, {"nWidth", "1000"}, {"fSimEnd", "40"}, {"fMigrantTime", "30"}};
+    size_t ran = RunSettings({
+        [&](GtkWidget* w) {
+            for (const auto& [key, text] : kEntered) SetText(w, key, text);
+            SetActive(w, "bMigration", true);
+            SetActive(w, "bBlocksRandom", true);
+            SetActive(w, "bGraphics", false);
+            ClickChooserButton(w, "Save\u2026", "Save Settings", path);
+        },
+        [&](GtkWidget* w) {
+            // Everything back to other values, then Load.
+            SetText(w, "nRoduzuz", "77");
+            SetText(w, "fMutationRate", "1");
+            SetActive(w, "bMigration", false);
+            SetActive(w, "bBlocksEven", true);
+            gWindowSeedSet = false;
+            ClickChooserButton(w, "Load\u2026", "Load Settings", path);
+            for (const auto& [key, text] : kEntered) EXPECT_EQ(Text(w, key), text) << key;
+            EXPECT_TRUE(Active(w, "bMigration"));
+            EXPECT_TRUE(Active(w, "bBlocksRandom"));
+            EXPECT_FALSE(Active(w, "bGraphics"));
+            EXPECT_TRUE(gWindowSeedSet);
+            EXPECT_EQ(gWindowSeed, 99u);
+            // Nothing committed yet.
+            EXPECT_EQ(gSetRoduzuz, 200);
+            EXPECT_FALSE(gMigrationSwitch);
+            gGTKAnswer = 0;
+            DialogSeen d = ClickRun(w);
+            EXPECT_FALSE(d.seen) << d.message;
+        },
+    });
+    EXPECT_EQ(ran, 2u);
+    EXPECT_EQ(gGTKAnswer, 1);
+    EXPECT_STREQ(gFile, "Trial");
+    EXPECT_EQ(gSetRoduzuz, 55);
+    EXPECT_EQ(gMutationRate, 0.25);
+    EXPECT_EQ(gEnergyCostSensing, 0.000031);
+    EXPECT_TRUE(gMigrationSwitch);
+    EXPECT_EQ(gNumberOfMigrants, 12);
+    EXPECT_EQ(gRandomBlocks, 1);
+    EXPECT_EQ(gSetBlocks, 33);
+    EXPECT_EQ(gFieldX, 3000);
+    EXPECT_EQ(gFieldY, 1000);
+    EXPECT_FALSE(gGraphics);
+    std::filesystem::remove_all(folder);
+    gWindowSeedSet = false;
+}
+
+// A bad file on Load: the error dialog names the file and the line; the fields
+// stay as they were.
+TEST_F(Settings, LoadingABadFileShowsWhereItIsWrong) {
+    const std::string folder = TempFolder();
+    struct Bad {
+        const char* content;
+        const char* message;  // after the path
+    } cases[] = {
+        {"nRoduzuz = 40\n\nnRodzuz = 30\n", ":3: unknown key \"nRodzuz\""},
+        {"# x\nnRoduzuz = 5\n", ":2: Bad number of vobbles given (10-500)."},
+        {"fSimEnd = 1\n", ":1: Invalid Output Step parameter (Simulation End must be a multiple of the Output Step)."},
+    };
+    std::vector<std::function<void(GtkWidget*)>> steps;
+    for (const Bad& c : cases) {
+        steps.push_back([&folder, c](GtkWidget* w) {
+            const std::string path = folder + "/bad.txt";
+            FILE* fp = std::fopen(path.c_str(), "w");
+            std::fputs(c.content, fp);
+            std::fclose(fp);
+            SetText(w, "nRoduzuz", "123");
+            DialogSeen d;
+            d.title = "Settings File";
+            guint id = g_timeout_add(5, ReadAndDismiss, &d);
+            ClickChooserButton(w, "Load\u2026", "Load Settings", path);
+            if (!d.seen && d.tries < 400) g_source_remove(id);
+            EXPECT_TRUE(d.seen) << c.content;
+            EXPECT_EQ(d.message, path + c.message);
+            EXPECT_EQ(Text(w, "nRoduzuz"), "123");
+        });
+    }
+    steps.push_back(ClickExit);
+    RunSettings(steps);
+    std::filesystem::remove_all(folder);
+}
+
 // ---- leaving ----
 
 TEST_F(Settings, ExitAndTheCloseBoxLeaveWithAnswerTwo) {
@@ -603,6 +947,8 @@ struct Filtered {
     bool typed;       // typed key by key, else pasted at once
     const char* input;
     const char* kept;
+    const char* start = "";  // the text before, with the cursor at `at`
+    int at = 0;
 };
 
 const Filtered kFiltered[] = {
@@ -614,21 +960,29 @@ const Filtered kFiltered[] = {
     {"fMutationRate", true, "-", ""},    {"fMutationRate", true, "1e", "1"},
     {"fMutationRate", true, "1e5", "15"}, {"fMutationRate", false, "1e3", "1e3"},
     {"fMutationRate", false, "-0.5x", "-0.5"}, {"fMutationRate", true, "2.5.1", "2.51"},
-    {"nCrossoverEvents", true, "4b", "4"},     {"nCrossoverEvents", true, "4.5", "4.5"},
+    {"nCrossoverEvents", true, "4b", "4"},
+    // A character that does not fit is refused where it is typed; the rest stays.
+    {"nRoduzuz", true, "a", "12", "12", 0},   {"nRoduzuz", true, "x5", "152", "12", 1},
+    {"fSimEnd", true, "x", "100", "100", 3},  {"fMutationRate", true, "-", "-0.5", "0.5", 0},
+    {"fMutationRate", true, "e", "0.5", "0.5", 1},
+    // An integer entry refuses a decimal point.
+    {"nCrossoverEvents", true, "2.5", "25"},  {"nOutputPrint", true, ".0", "10", "1", 1},
+    {"nFitnessCutoff", false, "2.5", "2"},
 };
 
 TEST_F(Settings, NumericEntriesKeepOnlyTheNumberTypedOrPasted) {
     RunSettings({[](GtkWidget* w) {
         for (const Filtered& f : kFiltered) {
             GtkWidget* entry = GetData(w, f.key);
-            gtk_entry_set_text(GTK_ENTRY(entry), "");
+            gtk_entry_set_text(GTK_ENTRY(entry), f.start);
             gtk_widget_grab_focus(entry);
+            gtk_editable_set_position(GTK_EDITABLE(entry), f.at);
             if (f.typed)
                 Type(entry, f.input);
             else
                 Paste(entry, f.input);
-            EXPECT_EQ(Text(w, f.key), f.kept)
-                << (f.typed ? "typed " : "pasted ") << f.input << " into " << f.key;
+            EXPECT_EQ(Text(w, f.key), f.kept) << (f.typed ? "typed " : "pasted ") << f.input
+                                              << " into " << f.key << " holding " << f.start;
         }
         ClickExit(w);
     }});
@@ -636,4 +990,13 @@ TEST_F(Settings, NumericEntriesKeepOnlyTheNumberTypedOrPasted) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunDisplayTests(argc, argv, "gui_settings"); }
+int main(int argc, char** argv) {
+    // The file chooser records the files it opened in the user's data folder:
+    // a folder of the test's own, which the machine's home may lack.
+    char data[] = "/tmp/gui_settings_data.XXXXXX";
+    const std::string dataHome = mkdtemp(data);
+    setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+    const int status = RunDisplayTests(argc, argv, "gui_settings");
+    std::filesystem::remove_all(dataHome);
+    return status;
+}

@@ -498,6 +498,16 @@ TEST(Overlay, RunFiguresAndModeLines) {
     SetOverlayFigures();
 }
 
+// The seed of the run stands in the bottom left corner, apart from the figures.
+TEST(Overlay, SeedInTheBottomLeftCorner) {
+    SetOverlayFigures();
+    SRand(4294967295u);
+    Clear(0, 0, 0);
+    RenderOverlay();
+    EXPECT_EQ(Frame().Text(gScreenHeight - 16, 0, 600), "Seed 4294967295");
+    EXPECT_EQ(OverlayLines(Frame(), 3).back(), "Rep/Total 2/3");
+}
+
 TEST(Overlay, InformationPanelStartsBelowTheLastModeLine) {
     SetOverlayFigures();
     for (int i = 0; i < 40; i++) gLook[i] = i + 0.5;

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -326,6 +327,68 @@ TEST_F(SettingsTable, KeyListMatchesTheTable) {
     EXPECT_EQ(SettingText("bBlocksEven"), "off");
     EXPECT_EQ(SettingText("bNoSuchKey"), "");
     EXPECT_EQ(FindSettingRow("bBlocksRandom"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Every row is whole: its default passes its own check and reads back as its
+// parameter's text; it has a place, label and tooltip in the window inside its
+// section's frame, no two inputs share a cell, and every information-file line
+// is written by some row.
+TEST_F(SettingsTable, EveryRowIsCompleteAndItsDefaultPassesItsCheck) {
+    MapSource source;
+    for (int i = 0; i < kSettingRowCount; i++) {
+        const SettingRow& row = kSettingRows[i];
+        source.values[row.key] = row.defaultText;
+    }
+    const char* message = nullptr;
+    ASSERT_TRUE(CommitSettings(source, &message)) << message;
+    std::set<std::pair<int, int>> cells;
+    std::set<int> infoLines;
+    for (int i = 0; i < kSettingRowCount; i++) {
+        const SettingRow& row = kSettingRows[i];
+        SCOPED_TRACE(row.key);
+        // The first letter of a key gives its kind.
+        const char kindLetter[] = {'s', 'b', 'n', 'f'};
+        EXPECT_EQ(row.key[0], kindLetter[static_cast<int>(row.kind)]);
+        EXPECT_EQ(SettingText(row), row.defaultText);
+        ASSERT_NE(row.label, nullptr);
+        ASSERT_NE(row.tooltip, nullptr);
+        EXPECT_GT(std::strlen(row.tooltip), 20u);
+        const SectionLayout& section = kSettingsSections[row.section];
+        EXPECT_TRUE(section.column <= row.column && row.column < section.columnEnd &&
+                    section.row <= row.row && row.row < section.rowEnd)
+            << "cell " << row.column << "," << row.row << " outside " << section.heading;
+        EXPECT_TRUE(cells.insert({row.column, row.row}).second) << "a second input in a cell";
+        EXPECT_NE(row.meaning, nullptr);
+        EXPECT_NE(row.range, nullptr);
+        if (row.infoLine > 0) {
+            EXPECT_NE(row.infoLabel, nullptr);
+            infoLines.insert(row.infoLine);
+        }
+    }
+    // Lines 2 to 31 of the information file: the first is the start time.
+    EXPECT_EQ(infoLines.size(), 30u);
+    EXPECT_EQ(*infoLines.begin(), 2);
+    EXPECT_EQ(*infoLines.rbegin(), 31);
+}
+
+// The three tooltips that state a rule state the one the table enforces.
+TEST_F(SettingsTable, TooltipsStateTheEnforcedRules) {
+    EXPECT_NE(std::string(FindSettingRow("sFilename")->tooltip).find("1 to 30 characters"),
+              std::string::npos);
+    EXPECT_NE(std::string(FindSettingRow("fMigrantTime")->tooltip).find("from 1 up to the Simulation End"),
+              std::string::npos);
+    EXPECT_NE(std::string(FindSettingRow("nBlocksNumber")->tooltip).find("70 blocks per million cells"),
+              std::string::npos);
+    for (const char* key : {"sFilename", "fMigrantTime", "nBlocksNumber"}) {
+        const std::string tip = FindSettingRow(key)->tooltip;
+        EXPECT_EQ(tip.find("12 characters"), std::string::npos) << key;
+        EXPECT_EQ(tip.find("(10-2000)"), std::string::npos) << key;
+        EXPECT_EQ(tip.find("70%"), std::string::npos) << key;
+    }
 }
 
 }  // namespace

@@ -22,15 +22,15 @@ bool UnderCrosshair(int x, int y, double cx, double cy) {
 
 int BodyListFor(const Vobble& v) {
     double gender = v.Record[kGender];
-    if (gender == 1) {
+    if (gender == kGenderMale) {
         return v.Record[kAdultSize] > v.IntSize ? kListJuvenile + v.IntSize
                                                 : kListMale + v.IntSize;
     }
-    if (gender == 2) {
+    if (gender == kGenderFemale) {
         double fert = v.Record[kFertFlag];
-        if (fert == 1) return kListJuvenile + v.IntSize;
-        if (fert == 2) return kListUnfertile + v.IntSize;
-        if (fert == 3) return kListFertile + v.IntSize;
+        if (fert == kFemaleJuvenile) return kListJuvenile + v.IntSize;
+        if (fert == kFemaleWaiting) return kListUnfertile + v.IntSize;
+        if (fert == kFemaleFertile) return kListFertile + v.IntSize;
     }
     return 0;
 }
@@ -128,7 +128,7 @@ void Target() {
             if (UnderCrosshair(gRoduzuz[i].X, gRoduzuz[i].Y, cx, cy)) {
                 // A copy, because the kill erases the list element it names.
                 Vobble victim = gRoduzuz[i];
-                victim.Record[kCauseDth] = 5;
+                victim.Record[kCauseDth] = kDeathKilledByUser;
                 KillVobble(victim, static_cast<int>(i));
             }
         }

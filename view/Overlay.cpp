@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/Globals.h"
+#include "platform/Random.h"
 #include "view/TextureManager.h"
 
 namespace {
@@ -142,6 +143,9 @@ void RenderOverlay() {
     if (gSlowCamera) Line(y, "%s", "Slow Camera - ON");
     if (gVobbleInfo) InformationPanel(y);
     if (gAlleleLook) AllelePanel();
+    // Bottom left: the seed, which with the settings file repeats the run.
+    int bottom = gScreenHeight - kTextSize - kLineStep;
+    Line(bottom, "Seed %u", RandSeed());
     EndOverlay();
 }
 

@@ -3,9 +3,15 @@
 
 #include <gtk/gtk.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 // Shows the settings window and runs it until the user ran (gGTKAnswer 1) or
 // left (gGTKAnswer 2, Exit Program or the close box); returns gGTKAnswer != 0.
-bool OptionsScreen();
+// With texts (one per row of the settings table), the inputs show those
+// instead of the current parameters.
+bool OptionsScreen(const std::vector<std::string>* texts = nullptr);
 // Handlers of the window's buttons and close box.
 gboolean run_clicked(GtkWidget* button, gpointer window);
 gboolean exit_clicked(GtkWidget* widget, gpointer data);
@@ -32,3 +38,31 @@ void ok_click(GtkWidget* button, gpointer data);
 // beginning that reads as a number.
 void integer_entry_changed(GtkWidget* entry, gpointer data);
 void real_entry_changed(GtkWidget* entry, gpointer data);
+// "insert-text" filters: what is typed or pasted goes in only as far as the
+// whole text still reads as a number; a character that does not fit is
+// refused on its own.
+void integer_entry_insert(GtkEditable* editable, const gchar* text, gint length, gint* position,
+                          gpointer data);
+void real_entry_insert(GtkEditable* editable, const gchar* text, gint length, gint* position,
+                       gpointer data);
+
+// ---- settings files in the window ----
+
+// The seed of the run to come, when one was chosen: by `roduzuz --seed N`
+// (fixed: a loaded file does not replace it) or by a loaded settings file.
+// Without one the clock seeds the run.
+extern bool gWindowSeedSet;
+extern bool gWindowSeedFixed;
+extern uint32_t gWindowSeed;
+
+// Puts texts (one per row of the settings table, in its order) into the
+// window's inputs; commits nothing.
+void FillSettingsWindow(GtkWidget* window, const std::vector<std::string>& texts);
+// The text of every row as the window's inputs show it, in the table's order.
+std::vector<std::string> SettingsWindowTexts(GtkWidget* window);
+// Load...: a file chooser, then the chosen settings file fills the inputs (and
+// gives the seed), or the error dialog names what is wrong with it.
+void load_clicked(GtkWidget* button, gpointer window);
+// Save...: a file chooser, then every input as shown, and the seed if one was
+// chosen, is written to the chosen file.
+void save_clicked(GtkWidget* button, gpointer window);

@@ -1,0 +1,107 @@
+// Load... and Save... of the settings window: settings files read into the
+// inputs and written from them. Nothing is committed until Run Simulation.
+#include <gtk/gtk.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "settings/GivenSettings.h"
+#include "settings/SettingsFile.h"
+#include "settings/window/SettingsWindow.h"
+
+bool gWindowSeedSet = false;
+bool gWindowSeedFixed = false;
+uint32_t gWindowSeed = 0;
+
+namespace {
+
+const char* const kFileErrorTitle = "Settings File";
+
+// The file the user chose in a chooser of the given action, or empty.
+std::string ChooseFile(GtkWidget* window, const char* title, GtkFileChooserAction action,
+                       const char* accept, const std::string& suggested) {
+    GtkWidget* chooser = gtk_file_chooser_dialog_new(
+        title, GTK_WINDOW(window), action, GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL, accept,
+        GTK_RESPONSE_ACCEPT, nullptr);
+    gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(chooser), TRUE);
+    if (!suggested.empty()) gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(chooser), suggested.c_str());
+    std::string chosen;
+    if (gtk_dialog_run(GTK_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT) {
+        gchar* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser));
+        if (name != nullptr) chosen = name;
+        g_free(name);
+    }
+    gtk_widget_destroy(chooser);
+    return chosen;
+}
+
+GtkToggleButton* ToggleOf(GtkWidget* window, const char* key) {
+    return GTK_TOGGLE_BUTTON(GetData(window, key));
+}
+
+}  // namespace
+
+void FillSettingsWindow(GtkWidget* window, const std::vector<std::string>& texts) {
+    for (int i = 0; i < kSettingRowCount; i++) {
+        const SettingRow& row = kSettingRows[i];
+        if (row.kind != SettingKind::Toggle) {
+            gtk_entry_set_text(GTK_ENTRY(GetData(window, row.key)), texts[i].c_str());
+            continue;
+        }
+        bool on = false;
+        ParseToggle(texts[i], &on);
+        if (row.offKey != nullptr && !on)
+            gtk_toggle_button_set_active(ToggleOf(window, row.offKey), TRUE);
+        else
+            gtk_toggle_button_set_active(ToggleOf(window, row.key), on);
+    }
+}
+
+std::vector<std::string> SettingsWindowTexts(GtkWidget* window) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < kSettingRowCount; i++) {
+        const SettingRow& row = kSettingRows[i];
+        if (row.kind == SettingKind::Toggle)
+            texts.push_back(gtk_toggle_button_get_active(ToggleOf(window, row.key)) ? "on" : "off");
+        else
+            texts.push_back(gtk_entry_get_text(GTK_ENTRY(GetData(window, row.key))));
+    }
+    return texts;
+}
+
+void load_clicked(GtkWidget*, gpointer window) {
+    const std::string path = ChooseFile(GTK_WIDGET(window), "Load Settings",
+                                        GTK_FILE_CHOOSER_ACTION_OPEN, GTK_STOCK_OPEN, "");
+    if (path.empty()) return;
+    SettingsFile file;
+    std::string message;
+    if (!ReadSettingsFile(path, &file, &message) ||
+        !(message = CheckSettingsFileValues(file)).empty()) {
+        ErrorDialog(message.c_str(), kFileErrorTitle, true);
+        return;
+    }
+    FillSettingsWindow(GTK_WIDGET(window), SettingsFileValues(file));
+    if (!gWindowSeedFixed) {
+        gWindowSeedSet = file.seeded;
+        gWindowSeed = file.seed;
+    }
+}
+
+void save_clicked(GtkWidget*, gpointer window) {
+    const std::vector<std::string> texts = SettingsWindowTexts(GTK_WIDGET(window));
+    const std::string name = gtk_entry_get_text(GTK_ENTRY(GetData(GTK_WIDGET(window), "sFilename")));
+    const std::string path = ChooseFile(GTK_WIDGET(window), "Save Settings",
+                                        GTK_FILE_CHOOSER_ACTION_SAVE, GTK_STOCK_SAVE,
+                                        name + " Settings.txt");
+    if (path.empty()) return;
+    const std::string text = SettingsFileText(texts, gWindowSeedSet ? &gWindowSeed : nullptr);
+    FILE* fp = std::fopen(path.c_str(), "w");
+    bool written = fp != nullptr && std::fputs(text.c_str(), fp) >= 0;
+    const int error = errno;
+    if (fp != nullptr && std::fclose(fp) != 0) written = false;
+    if (!written) {
+        const std::string message = "Cannot write \"" + path + "\": " + std::strerror(error);
+        ErrorDialog(message.c_str(), kFileErrorTitle, true);
+    }
+}

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# A run started from the real settings window repeats exactly from what it
+# wrote: the window opened with --settings and --seed runs headless, and the
+# "<name> Settings.txt" it wrote, replayed by roduzuz-batch in another folder,
+# gives the same files. Also the window program's bad arguments and files.
+# Usage: e2e_window_replay.sh BUILD_DIR SRC_DIR (run under xvfb-run).
+set -euo pipefail
+BUILD=$(cd "$1" && pwd)
+PROGRAM="$BUILD/roduzuz"
+BATCH="$BUILD/roduzuz-batch"
+WORK=$(mktemp -d)
+trap '[ -n "${KEEP:-}" ] || rm -rf "$WORK"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+keys() { timeout 10 xdotool key --delay 30 "$@" 2>/dev/null; }
+
+# Runs the window program in $WORK/$1 with the rest as arguments, presses Tab
+# (to Filename) and Enter once its window shows, and waits for the end.
+run_window() {
+  local dir="$WORK/$1"; shift
+  mkdir -p "$dir"
+  (cd "$dir" && "$PROGRAM" "$@" 2>"$dir.err") &
+  local pid=$! wid
+  wid=$(timeout 15 xdotool search --sync --onlyvisible --name "^Roduzuz! Settings$" 2>/dev/null | head -1)
+  [ -n "$wid" ] || { kill "$pid"; fail "no settings window: $(cat "$dir.err")"; }
+  timeout 5 xdotool windowfocus --sync "$wid" 2>/dev/null || true
+  sleep 0.3
+  keys Tab Return
+  for _ in $(seq 600); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "the window's run did not end"; }
+  wait "$pid" || fail "the window program failed: $(cat "$dir.err")"
+}
+
+cat >"$WORK/trial.txt" <<'TXT'
+# a short headless run of two replicates
+bGraphics = off
+sFilename = Win
+nRoduzuz = 30
+fSimEnd = 10
+nReplicates = 2
+fMutationRate = 0.5
+bMigration = on
+nMigrantNumber = 7
+fMigrantTime = 5
+seed = 1
+TXT
+
+run_window window --settings "$WORK/trial.txt" --seed 4242
+grep -qx "roduzuz: seed 4242" "$WORK/window.err" || fail "the seed is not on stderr: $(cat "$WORK/window.err")"
+written="$WORK/window/Win Settings.txt"
+[ -f "$written" ] || fail "the window's run wrote no settings file: $(ls "$WORK/window")"
+grep -qx "seed = 4242" "$written" || fail "--seed did not override the file's seed"
+grep -qx "nMigrantNumber = 7" "$written" || fail "the window was not filled from the file"
+grep -qx "Graphics: Off" "$WORK/window/Win Info.txt" || fail "not a headless run"
+
+mkdir -p "$WORK/replay"
+(cd "$WORK/replay" && env -u DISPLAY "$BATCH" --settings "$written" 2>/dev/null) || fail "the replay failed"
+[ "$(cd "$WORK/window" && ls)" = "$(cd "$WORK/replay" && ls)" ] || fail "the replay made other files"
+for f in "$WORK/window"/*; do
+  cmp -s <(grep -v "Date and Time" "$f") <(grep -v "Date and Time" "$WORK/replay/${f##*/}") \
+    || fail "${f##*/} differs between the window's run and its replay"
+done
+
+# The file's own seed when --seed is not given.
+run_window fileseed --settings "$WORK/trial.txt"
+grep -qx "seed = 1" "$WORK/fileseed/Win Settings.txt" || fail "the file's seed was not used"
+cmp -s "$WORK/fileseed/Win Population Data.txt" "$WORK/window/Win Population Data.txt" \
+  && fail "two seeds gave the same population data"
+
+# Bad arguments and a bad file: status 2, a message, no window, no file.
+mkdir -p "$WORK/bad"; cd "$WORK/bad"
+printf 'nRoduzuz = 30\nnRodzuz = 5\n' >"$WORK/bad.txt"
+while IFS='|' read -r args message; do
+  set +e
+  # shellcheck disable=SC2086
+  timeout 10 "$PROGRAM" $args >/dev/null 2>"$WORK/bad.err"
+  status=$?
+  set -e
+  [ "$status" -eq 2 ] || fail "$args: status $status, expected 2"
+  grep -qF -- "$message" "$WORK/bad.err" || fail "$args: stderr lacks '$message': $(cat "$WORK/bad.err")"
+done <<CASES
+--settings $WORK/bad.txt|$WORK/bad.txt:2: unknown key "nRodzuz"
+--settings $WORK/none.txt|$WORK/none.txt: cannot read: No such file or directory
+--seed x|bad seed 'x'
+--seed|--seed needs a value
+--frobnicate|unknown argument '--frobnicate'
+CASES
+[ -z "$(ls -A "$WORK/bad")" ] || fail "a bad argument made files"
+"$PROGRAM" --help | grep -q -- "--settings FILE" || fail "--help does not explain --settings"
+
+echo "e2e_window_replay: all checks passed"

@@ -25,6 +25,7 @@
 #include "settings/SettingsTable.h"
 #include "platform/Random.h"
 #include "run/Schedule.h"
+#include "run/SeededRun.h"
 
 namespace seeded {
 
@@ -43,19 +44,15 @@ inline void CountStep() {
     sOrganismSteps += gNumberOfRoduzuz;
 }
 
-// The state a run starts from in a process of its own: defaults, and the
-// colour means at zero (nothing else resets them; a run carries them from one
-// replicate into the next, and here they would leak from one run into the next).
-inline void StartAsNewProcess() {
-    InitGlobals();
-    ReadData();
-    gAverageColor1 = gAverageColor2 = gAverageColor3 = 0;
-}
+// The state a run starts from in a process of its own.
+inline void StartAsNewProcess() { ResetRunState(); }
 
 // Runs every replicate with the settings given, writing the output files into
 // dir (made if missing), with gFullScans = fullScans for the run.
+// driveRun, when given, runs the schedule in place of RunAllReplicates (the
+// 3-D view's frames, for one).
 inline RunFigures Run(const std::string& dir, uint32_t seed, const std::vector<std::string>& settings,
-                      bool fullScans) {
+                      bool fullScans, void (*driveRun)() = nullptr) {
     RunFigures figures;
     std::strcpy(gEndChar, "\n");
     std::strcpy(gFilePath, "");
@@ -72,11 +69,7 @@ inline RunFigures Run(const std::string& dir, uint32_t seed, const std::vector<s
     sSteps = 0;
     sOrganismSteps = 0;
     const auto start = std::chrono::steady_clock::now();
-    SRand(seed);
-    PrepareRun();
-    SetFiles();
-    RunAllReplicates(CountStep);
-    CloseFiles();
+    RunSeeded(seed, CountStep, driveRun);
     figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     gFullScans = savedMode;
     std::filesystem::current_path(previous);

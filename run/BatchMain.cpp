@@ -21,6 +21,7 @@
 #include "settings/SettingsTable.h"
 #include "platform/Random.h"
 #include "run/Schedule.h"
+#include "run/SeededRun.h"
 #include "run/StartUp.h"
 
 namespace {
@@ -158,8 +159,7 @@ int main(int argc, char** argv) {
     std::strcpy(gEndChar, "\n");
     std::strcpy(gTexFilePath, "Textures\\");
     std::strcpy(gFilePath, "");
-    InitGlobals();
-    ReadData();
+    ResetRunState();
 
     Arguments args;
     GivenSettings source;
@@ -200,16 +200,12 @@ int main(int argc, char** argv) {
     }
 
     uint32_t seed = args.seeded ? args.seed : file.seeded ? file.seed : ClockSeed();
-    SRand(seed);
     InstallStopHandlers();
     sShowProgress = isatty(STDERR_FILENO);
     std::fprintf(stderr, "%s: seed %u\n", kProgram, seed);
 
-    PrepareRun();
-    SetFiles();
-    RunAllReplicates(AfterStep);
+    RunSeeded(seed, AfterStep);
     if (sShowProgress) std::fprintf(stderr, "\n");
-    CloseFiles();
 
     if (sStopSignal != 0) {
         std::fprintf(stderr, "%s: stopped by signal %d at time %g of replicate %d\n", kProgram,

@@ -5,6 +5,7 @@
 
 #include <gtk/gtk.h>
 
+#include <cstdio>
 #include <string>
 
 #include "model/Globals.h"
@@ -20,6 +21,15 @@ struct ProgressWindow {
     GtkWidget* timeBar;
     GtkWidget* replicateBar;
 };
+
+// The run is held between two steps while paused; the window stays live.
+bool gHeadlessPaused = false;
+const gulong kPausedPassMicroseconds = 20000;
+
+void pause_clicked(GtkButton* button, gpointer) {
+    gHeadlessPaused = !gHeadlessPaused;
+    gtk_button_set_label(button, gHeadlessPaused ? "Resume" : "Pause");
+}
 
 void AddShown(GtkWidget* box, GtkWidget* widget) {
     gtk_box_pack_start(GTK_BOX(box), widget, FALSE, FALSE, 0);
@@ -62,6 +72,9 @@ ProgressWindow* OpenProgressWindow() {
     AddShown(box, record->replicateBar);
     AddLabel(box, "Hit esc to stop simulation.");
     AddLabel(box, ("Seed " + std::to_string(RandSeed())).c_str());
+    GtkWidget* pause = gtk_button_new_with_label("Pause");
+    g_signal_connect(pause, "clicked", G_CALLBACK(pause_clicked), nullptr);
+    AddShown(box, pause);
 
     // Below the toolkit's redraws and default idle work, which run first in a pass.
     g_idle_add_full(300, progress_update, record, nullptr);
@@ -69,16 +82,36 @@ ProgressWindow* OpenProgressWindow() {
     return record;
 }
 
-// One pass of the main loop after each step; progress_update ends it.
+// One pass of the main loop after each step; progress_update ends it. While
+// paused, passes go on (a few dozen a second) without steps.
 void AfterStep() {
     CheckKeyboard3();
     gtk_main();
+    while (gHeadlessPaused && gExitFlag != 2) {
+        g_usleep(kPausedPassMicroseconds);
+        CheckKeyboard3();
+        gtk_main();
+    }
+}
+
+// "Time 37 of 100"; in hundredths when the whole run is shorter than ten.
+void SetTimeText(GtkWidget* bar) {
+    char text[64];
+    if (gStopTime >= 10)
+        std::snprintf(text, sizeof text, "Time %d of %g", static_cast<int>(gMasterClock), gStopTime);
+    else
+        std::snprintf(text, sizeof text, "Time %.2f of %g", gMasterClock, gStopTime);
+    gtk_progress_bar_set_text(GTK_PROGRESS_BAR(bar), text);
 }
 
 }  // namespace
 
 gboolean progress_update(gpointer record) {
     ProgressWindow* w = static_cast<ProgressWindow*>(record);
+    SetTimeText(w->timeBar);
+    char text[64];
+    std::snprintf(text, sizeof text, "Replicate %d of %d", gReplicateCounter, gReplicates);
+    gtk_progress_bar_set_text(GTK_PROGRESS_BAR(w->replicateBar), text);
     gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(w->timeBar), gMasterClock / gStopTime);
     gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(w->replicateBar),
                                   (gReplicateCounter - 1) / static_cast<double>(gReplicates));
@@ -91,6 +124,7 @@ void CheckKeyboard3() {
 }
 
 void NoGraphics() {
+    gHeadlessPaused = false;
     ProgressWindow* record = OpenProgressWindow();
     RunAllReplicates(AfterStep);
     g_source_remove_by_user_data(record);

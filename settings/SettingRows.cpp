@@ -143,8 +143,8 @@ struct Row : SettingRow {
         : SettingRow{key,     kind,    byDefault, nullptr, nullptr, nullptr, 0,
                      0,       nullptr, nullptr,   nullptr, nullptr, "",      meaning,
                      range,   kSectionGeneral,    0,       0,       WindowInput::Text,
-                     nullptr, nullptr, nullptr,   nullptr, nullptr, 0,       nullptr,
-                     nullptr, nullptr} {}
+                     nullptr, nullptr, nullptr,   nullptr, nullptr, nullptr, 0,
+                     nullptr, nullptr, nullptr} {}
     Row& Bounds(double lowest, double highest, const char* failure,
                 const bool* checkedWhen = nullptr) {
         low = lowest;
@@ -205,10 +205,7 @@ const char* const kFoodMessage =
 Row Food(int index, const char* key, const char* byDefault, const char* label, const char* info,
          const char* meaning, const char* range = ">= 0") {
     return Whole(key, &gSetResources[index], byDefault, meaning, range)
-        .Rule(FoodCommit, kFoodMessage,
-              index == kFoodKinds - 1 ? "nLNGSmall nLNGMedium nLNGLarge nSHTSmall nSHTMedium "
-                                        "nSHTLarge nSTRSmall nSTRMedium"
-                                      : "")
+        .Rule(FoodCommit, kFoodMessage)
         .Window(kSectionResources, 3, index + 1, WindowInput::Integer, label, kFoodTip)
         .Info(16 + index, info);
 }
@@ -232,6 +229,7 @@ Row BlocksEvenRow() {
                 "determined automatically by the size of the field.")
         .Info(7, "Block Setting: ", RandomBlocksInfo);
     row.current = BlocksEvenText;
+    row.onLabel = "Even";
     row.offKey = "bBlocksRandom";
     row.offLabel = "Random";
     row.offTooltip =

@@ -239,6 +239,9 @@ std::string FailureInFile(const SettingsFile& file, const SettingRow* failed, co
         // the values its check also uses.
         std::istringstream related(failed->related);
         for (std::string key; related >> key;) line = std::max(line, lineOf(key));
+        for (int i = 0; failed->commit != nullptr && i < kSettingRowCount; i++)
+            if (kSettingRows[i].commit == failed->commit)
+                line = std::max(line, lineOf(kSettingRows[i].key));
     }
     if (line == 0) return message;
     return At(file, line, message);

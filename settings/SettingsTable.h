@@ -80,18 +80,21 @@ struct SettingRow {
     RowCommit commit;     // nullptr: the plain read, check and store
     std::string (*current)();  // nullptr: the plain text of the parameter
     // Other keys whose values the check also uses (space separated), so that a
-    // failure can be traced to whichever of them was given.
+    // failure can be traced to whichever of them was given. Rows that share
+    // one rule (the same commit) are related to each other as well.
     const char* related;
     const char* meaning;  // --help
     const char* range;    // --help: what the check accepts, in words
 
     // The settings window: the input's section, its cell, kind, label and
-    // tooltip. A Radio row also names the off button's key, label and tooltip.
+    // tooltip. A Radio row also names its on button's label, and the off
+    // button's key, label and tooltip.
     SettingsSection section;
     int column, row;
     WindowInput input;
     const char* label;
     const char* tooltip;
+    const char* onLabel;
     const char* offKey;
     const char* offLabel;
     const char* offTooltip;

@@ -1,19 +1,12 @@
 #!/usr/bin/env bash
 # The real 3-D view under Xvfb, driven by keys sent to the X server:
-#  1. toggle keys (once per wall-clock second), an arrow key, Escape: the
+#  1. mode keys, an arrow key, Escape: the
 #     interruption banner shows and the program ends with status 0;
 #  2. a short run to its end: the completion banner shows, then the output
 #     files are completed, status 0.
 # Usage: e2e_view.sh BUILD_DIR SRC_DIR (run under xvfb-run). With SHOTS=DIR
 # set, the screenshots are kept there.
-set -euo pipefail
-BUILD=$(cd "$1" && pwd)
-DRIVER="$BUILD/gui_view"
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/ViewScript.sh"
 
 shot() {  # shot NAME: screenshot of the whole screen
     import -window root "$WORK/$1.png"
@@ -27,24 +20,8 @@ white_share() {
 
 pixel() { /usr/bin/convert "$1" -format "%[pixel:p{$2}]" info:; }
 
-wait_for() {  # wait_for FILE TEXT SECONDS
-    for _ in $(seq 1 $(($3 * 10))); do
-        grep -q "$2" "$1" 2>/dev/null && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-# Holds a toggle key across exactly one change of the wall-clock second: the
-# view reads toggle keys only in the first frame of each second.
-toggle() {
-    while :; do
-        frac=$(date +%N)
-        [ "${frac:0:1}" -ge 1 ] && [ "${frac:0:1}" -le 3 ] && break
-        sleep 0.05
-    done
-    xdotool keydown "$1"; sleep 1.0; xdotool keyup "$1"
-}
+# A mode key acts in the first frame after its press: a short tap.
+toggle() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; sleep 0.2; }
 
 press() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
 
@@ -54,6 +31,11 @@ PID=$!
 wait_for keys.out "view starting" 20 || fail "the view did not start"
 sleep 1.5
 shot view_field
+# Without a window manager the full-screen window covers the corner too.
+for at in 0,0 0,500 700,0; do
+    [ "$(pixel "$WORK/view_field.png" $at)" != "srgb(0,0,0)" ] \
+        || fail "black edge at $at: the window does not sit at the corner"
+done
 toggle i          # information view: target mode on, Roduzuz as target
 toggle a          # allele panel
 sleep 0.3
@@ -88,8 +70,13 @@ start=$(date +%s)
 "$DRIVER" --drive stop=1 step=1 > end.out 2> end.err &
 PID=$!
 wait_for end.out "view starting" 20 || fail "the view did not start"
-sleep 3
-shot view_complete
+# 100 frames on a busy machine may take a while: wait for the banner.
+for _ in $(seq 1 60); do
+    sleep 0.5
+    shot view_complete
+    share=$(white_share "$WORK/view_complete.png" 1100x60+160+470)
+    awk "BEGIN { exit !($share > 0.02) }" && break
+done
 ! grep -q "Stop Date and Time" "Sim1 Info.txt" || fail "files closed before the banner was done"
 wait "$PID" && status=0 || status=$?
 elapsed=$(( $(date +%s) - start ))

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A run started from the real settings window repeats exactly from what it
-# wrote: the window opened with --settings and --seed runs headless, and the
-# "<name> Settings.txt" it wrote, replayed by roduzuz-batch in another folder,
-# gives the same files. Also the window program's bad arguments and files.
+# wrote: the window opened with --settings and --seed runs headless (and then
+# in the 3-D view), and the "<name> Settings.txt" it wrote, replayed by
+# roduzuz-batch in another folder, gives the same files. Also the window
+# program's bad arguments and files.
 # Usage: e2e_window_replay.sh BUILD_DIR SRC_DIR (run under xvfb-run).
 set -euo pipefail
 BUILD=$(cd "$1" && pwd)
@@ -59,6 +60,22 @@ mkdir -p "$WORK/replay"
 for f in "$WORK/window"/*; do
   cmp -s <(grep -v "Date and Time" "$f") <(grep -v "Date and Time" "$WORK/replay/${f##*/}") \
     || fail "${f##*/} differs between the window's run and its replay"
+done
+
+# A run in the 3-D view (no kills in target mode) replays too: only the view
+# switch differs, "Graphics: On" and "bGraphics = on" where the batch tool
+# writes off.
+printf 'sFilename = View\nnRoduzuz = 20\nfSimEnd = 1\nnOutputStep = 1\n' >"$WORK/view.txt"
+run_window view --settings "$WORK/view.txt" --seed 99
+grep -qx "Graphics: On" "$WORK/view/View Info.txt" || fail "the view's run did not run in the view"
+mkdir -p "$WORK/viewreplay"
+(cd "$WORK/viewreplay" && env -u DISPLAY "$BATCH" --settings "$WORK/view/View Settings.txt" 2>/dev/null) \
+  || fail "the replay of the view's run failed"
+[ "$(cd "$WORK/view" && ls)" = "$(cd "$WORK/viewreplay" && ls)" ] || fail "the view's replay made other files"
+for f in "$WORK/view"/*; do
+  cmp -s <(grep -v "Date and Time\|^Graphics: \|^bGraphics = " "$f") \
+         <(grep -v "Date and Time\|^Graphics: \|^bGraphics = " "$WORK/viewreplay/${f##*/}") \
+    || fail "${f##*/} differs between the view's run and its replay"
 done
 
 # The file's own seed when --seed is not given.

@@ -4,6 +4,7 @@
 #include <gdk/gdkkeysyms.h>
 
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -86,7 +87,7 @@ TEST_F(Headless, BarsShowTheTimeAndTheReplicatesDone) {
         EXPECT_FALSE(gtk_window_get_resizable(GTK_WINDOW(w.window)));
         EXPECT_EQ(LabelTexts(w.window), (std::vector<std::string>{
                                             "Time Progress", "Replicate Progress",
-                                            "Hit esc to stop simulation.", "Seed 77"}));
+                                            "Hit esc to stop simulation.", "Seed 77", "Pause"}));
     };
     Run(watch);
     EXPECT_EQ(gExitFlag, 2);
@@ -104,6 +105,66 @@ TEST_F(Headless, BarsShowTheTimeAndTheReplicatesDone) {
         EXPECT_DOUBLE_EQ(watch.time[rep * 100 + 49], 0.5) << rep;
         EXPECT_DOUBLE_EQ(watch.time[rep * 100 + 99], 1.0) << rep;
     }
+}
+
+std::string BarText(GtkWidget* window, int bar) {
+    const char* text =
+        gtk_progress_bar_get_text(GTK_PROGRESS_BAR(FindAll(window, GTK_TYPE_PROGRESS_BAR)[bar]));
+    return text ? text : "";
+}
+
+TEST_F(Headless, BarsNameTheTimeAndTheReplicate) {
+    static std::vector<std::pair<std::string, std::string>> seen;
+    seen.clear();
+    Watch watch;
+    watch.onPass = [](Watch& w) {
+        if (w.passes == 137 || w.passes == 400)
+            seen.push_back({BarText(w.window, 0), BarText(w.window, 1)});
+    };
+    Run(watch);
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, std::string>>{
+                        {"Time 0.37 of 1", "Replicate 2 of 4"}, {"Time 1.00 of 1", "Replicate 4 of 4"}}));
+
+    gStopTime = 100;
+    gReplicates = 1;
+    gReplicateCounter = 1;
+    seen.clear();
+    Watch whole;
+    whole.onPass = [](Watch& w) {
+        if (w.passes == 3750) seen.push_back({BarText(w.window, 0), BarText(w.window, 1)});
+    };
+    Run(whole);
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, std::string>>{
+                        {"Time 37 of 100", "Replicate 1 of 1"}}));
+}
+
+TEST_F(Headless, PauseHoldsTheStepsUntilResumed) {
+    static int pausedAt, pausedPasses;
+    pausedAt = -1;
+    pausedPasses = 0;
+    Watch watch;
+    watch.onPass = [](Watch& w) {
+        GtkWidget* button = FindButton(w.window, "Pause");
+        if (w.passes == 120) {
+            ASSERT_NE(button, nullptr);
+            gtk_button_clicked(GTK_BUTTON(button));
+            pausedAt = gMasterClockInt;
+            return;
+        }
+        if (pausedAt < 0 || pausedPasses < 0) return;
+        EXPECT_EQ(gMasterClockInt, pausedAt) << "no step while paused";
+        if (++pausedPasses < 20) return;
+        GtkWidget* resume = FindButton(w.window, "Resume");
+        ASSERT_NE(resume, nullptr);
+        gtk_button_clicked(GTK_BUTTON(resume));
+        EXPECT_NE(FindButton(w.window, "Pause"), nullptr);
+        pausedPasses = -pausedPasses;
+    };
+    Run(watch);
+    EXPECT_EQ(pausedPasses, -20);
+    EXPECT_EQ(gReplicateCounter, 4) << "the run goes on to its end";
+    EXPECT_DOUBLE_EQ(gMasterClock, gStopTime);
+    EXPECT_EQ(watch.passes, 400 + 20);
 }
 
 // Escape pressed on the window (sent through the X server) and held: the poll

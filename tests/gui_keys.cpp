@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -13,12 +14,17 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ViewTestSupport.h"
 #include "output/DataFiles.h"
 #include "platform/KeyState.h"
 #include "platform/gui/KeyEventsGlut.h"
 #include "view/Graphics.h"
+#include "view/Mouse.h"
+#include "view/Overlay.h"
+#include "bench/SeededRun.h"
+#include "bench/ViewRun.h"
 
 using namespace viewtest;
 
@@ -203,6 +209,24 @@ TEST_F(ViewKeys, SpaceActsOnlyInTargetMode) {
     EXPECT_TRUE(gRoduzuz.empty());
 }
 
+TEST_F(ViewKeys, SpaceTapBetweenTwoFramesActsOnceAndOnlyThen) {
+    AimAt(500, 500);
+    gRoduzuz = {At(900, 900, 1), At(500, 500, 2), At(505, 500, 3)};
+    gTargetMode = false;
+    KeyStatePress(VK_SPACE);
+    KeyStateRelease(VK_SPACE);
+    CheckKeyboard2();
+    gTargetMode = true;
+    CheckKeyboard2();
+    EXPECT_EQ(gRoduzuz.size(), 3u) << "a tap outside target mode does not act later";
+    KeyStatePress(VK_SPACE);
+    KeyStateRelease(VK_SPACE);
+    CheckKeyboard2();
+    EXPECT_EQ(gRoduzuz.size(), 2u) << "a tap released before the frame still acts";
+    CheckKeyboard2();
+    EXPECT_EQ(gRoduzuz.size(), 2u) << "once: the neighbour left for the next frame stays";
+}
+
 TEST_F(ViewKeys, ToggleKeys) {
     struct Flags {
         bool wire, pause, target, vobbles, overlay, info, alleles, graph, slow;
@@ -289,29 +313,211 @@ TEST_F(ViewKeys, FrameCountAndTogglePacingFollowTheWallClockSecond) {
     FAIL() << "the clock ticked during every attempt";
 }
 
-TEST_F(ViewKeys, HeldToggleKeyFlipsOncePerSecondOfFrames) {
-    gExitFlag = 1;
-    gGraphLook = true;
-    display();  // the first frame takes the clock's second
-    KeyStatePress('P');
-    std::time_t start = std::time(nullptr);
-    int flips = 0, opened = 0;
-    bool last = gPauseAction;
-    while (std::time(nullptr) < start + 3) {
-        if (gKeyCheck == 0) opened++;
+double Seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Waits until the wall clock is between `from` and `to` into its second.
+void WaitForFractionOfSecond(double from, double to) {
+    for (;;) {
+        auto now = std::chrono::system_clock::now().time_since_epoch();
+        double fraction = std::chrono::duration<double>(now).count();
+        fraction -= static_cast<long long>(fraction);
+        if (fraction >= from && fraction < to) return;
+        usleep(2000);
+    }
+}
+
+class RunningView : public ViewKeys {
+protected:
+    void SetUp() override {
+        ViewKeys::SetUp();
+        gExitFlag = 1;
+        gGraphLook = true;
+        display();  // the first frame sets up a replicate and takes the clock's second
+    }
+    void TearDown() override {
+        gPauseAction = false;
+        gOverlay = true;
+        gExitFlag = 0;
+        ViewKeys::TearDown();
+    }
+};
+
+TEST_F(RunningView, TapReleasedBeforeTheNextFrameActsInIt) {
+    for (int tap = 1; tap <= 3; tap++) {
+        bool before = gOverlay;
+        KeyStatePress('O');
+        KeyStateRelease('O');
         display();
-        if (gPauseAction != last) flips++;
+        EXPECT_NE(gOverlay, before) << "tap " << tap;
+        display();
+        display();
+        EXPECT_NE(gOverlay, before) << "tap " << tap << ": one tap, one flip";
+    }
+}
+
+TEST_F(RunningView, HeldKeyRepeatsAtTheSecondsOnceHeldForOne) {
+    // Pressed 0.3 to 0.6 into a second and held for three: it acts at once,
+    // then at the second change after it has been down a whole second, and
+    // at the next one; not at the change 0.4 to 0.7 s after the press.
+    WaitForFractionOfSecond(0.3, 0.6);
+    KeyStatePress('P');
+    double start = Seconds();
+    std::vector<double> flips;
+    bool last = gPauseAction;
+    while (Seconds() < start + 3) {
+        display();
+        if (gPauseAction != last) flips.push_back(Seconds() - start);
         last = gPauseAction;
         usleep(5000);
     }
-    // The keys open at each change of the second (checked above) and the held
-    // key flips the pause once in each such frame.
-    EXPECT_EQ(flips, opened);
-    EXPECT_GE(flips, 2);
-    EXPECT_LE(flips, 4);
     KeyStateRelease('P');
+    ASSERT_EQ(flips.size(), 3u);
+    EXPECT_LT(flips[0], 0.1) << "the press acts in the next frame";
+    // The change of second 1.4 to 1.7 s after the press, and the next one;
+    // a busy machine may make a frame late by a fraction of a second.
+    EXPECT_GT(flips[1], 1.4);
+    EXPECT_LT(flips[1], 1.95);
+    EXPECT_NEAR(flips[2] - flips[1], 1.0, 0.25);
+}
+
+TEST_F(ViewKeys, PlusAndMinusStepThroughTheSpeeds) {
+    struct Case {
+        const char* name;
+        int from;
+        std::string keys;
+        int to;
+    } cases[] = {
+        {"plus", 1, "+", 2},
+        {"equals is the same key", 2, "=", 5},
+        {"up to the top", 1, "++++++", 100},
+        {"stays at the top", 100, "+", 100},
+        {"minus", 100, "-", 50},
+        {"stays at the bottom", 1, "-", 1},
+        {"down and up", 20, "--+", 10},
+        {"from a value between", 3, "-", 2},
+        {"and up from it", 3, "+", 5},
+    };
+    for (const Case& c : cases) {
+        gStepsPerFrame = c.from;
+        for (char k : c.keys) {
+            KeyStatePress(VirtualKeyFromChar(k));
+            KeyStateRelease(VirtualKeyFromChar(k));
+            CheckKeyboard1();
+        }
+        EXPECT_EQ(gStepsPerFrame, c.to) << c.name;
+    }
+    gStepsPerFrame = 1;
+}
+
+TEST_F(ViewKeys, HShowsAndHidesTheKeyTable) {
+    gHelpShown = false;
+    KeyStatePress('H');
+    CheckKeyboard1();
+    EXPECT_TRUE(gHelpShown);
+    KeyStateRelease('H');
+    KeyStatePress(VirtualKeyFromChar('h'));
+    CheckKeyboard1();
+    EXPECT_FALSE(gHelpShown);
+}
+
+TEST_F(ViewKeys, FramesTakeTheStepsPerFrameAndStopAtAReplicateEnd) {
+    gStopTime = 1;  // 100 steps a replicate
+    gOutputStep = 1;
+    gReplicates = 2;
+    gReplicateCounter = 1;
+    gStepsPerFrame = 30;
+    gExitFlag = 1;
+    const struct {
+        int rep, clock, flag;
+    } frames[] = {  // the replicate end advances the counter at once
+        {1, 30, 0}, {1, 60, 0}, {1, 90, 0}, {2, 100, 1},
+        {2, 30, 0}, {2, 60, 0}, {2, 90, 0}, {2, 100, 2}};
+    int frame = 0;
+    for (const auto& f : frames) {
+        SCOPED_TRACE(++frame);
+        RunFrameSteps();
+        EXPECT_EQ(gReplicateCounter, f.rep);
+        EXPECT_EQ(gMasterClockInt, f.clock);
+        EXPECT_EQ(gExitFlag, f.flag);
+    }
+    gPauseAction = true;
+    gExitFlag = 1;
+    RunFrameSteps();
+    EXPECT_EQ(gMasterClockInt, 0) << "paused: set up, but no step";
     gPauseAction = false;
+    gStepsPerFrame = 1;
     gExitFlag = 0;
+}
+
+TEST_F(ViewKeys, RunWritesTheSameFilesAtAnySpeed) {
+    char folder[] = "/tmp/roduzuz-speeds-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::vector<std::string> settings = {"fSimEnd=10", "nReplicates=2", "nOutputStep=1",
+                                               "nRoduzuz=120"};
+    std::vector<std::string> dirs;
+    for (int speed : {1, 50}) {
+        // The 2000 frames at one step each draw the overlay but not the field,
+        // which would take most of the time here; the 40 at 50 draw both.
+        seeded::sViewField = speed != 1;
+        gStepsPerFrame = speed;
+        std::string dir = std::string(folder) + "/speed" + std::to_string(speed);
+        seeded::RunFigures run = seeded::Run(dir, 5, settings, false, seeded::DriveViewFrames);
+        ASSERT_TRUE(run.settingsOk) << run.message;
+        dirs.push_back(dir);
+    }
+    gStepsPerFrame = 1;
+    seeded::sViewField = true;
+    std::string batch = std::string(folder) + "/batch";
+    ASSERT_TRUE(seeded::Run(batch, 5, settings, false).settingsOk);
+    dirs.push_back(batch);
+    for (size_t k = 1; k < dirs.size(); k++) {
+        std::string why;
+        EXPECT_TRUE(seeded::SameFiles(dirs[0], dirs[k], &why)) << dirs[k] << ": " << why;
+    }
+    EXPECT_GE(seeded::FileNames(dirs[0]).size(), 4u);
+    std::filesystem::remove_all(folder);
+    InitGlobals();
+    ReadData();
+}
+
+// ---- mouse ----
+
+TEST_F(ViewKeys, LeftDragTurnsAndTiltsTheCamera) {
+    gCameraTargetAngle = 135.5;
+    gCameraTargetTilt = 45;
+    MouseMotion(300, 300);
+    EXPECT_EQ(gCameraTargetAngle, 135.5) << "no button down, no drag";
+    MouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 100, 100);
+    MouseMotion(120, 100);  // 20 pixels right: 10 degrees as the Right arrow turns
+    EXPECT_EQ(gCameraTargetAngle, 125);
+    MouseMotion(121, 100);
+    EXPECT_EQ(gCameraTargetAngle, 125) << "half a degree is kept for later";
+    MouseMotion(118, 100);
+    EXPECT_EQ(gCameraTargetAngle, 126);
+    MouseMotion(118, 110);  // 10 pixels down: tilt up by 5
+    EXPECT_EQ(gCameraTargetTilt, 50);
+    MouseMotion(118, 1000);
+    EXPECT_EQ(gCameraTargetTilt, 90) << "within the keys' limits";
+    MouseMotion(118, -1000);
+    EXPECT_EQ(gCameraTargetTilt, -90);
+    MouseButton(GLUT_LEFT_BUTTON, GLUT_UP, 118, -1000);
+    MouseMotion(500, 500);
+    EXPECT_EQ(gCameraTargetAngle, 126) << "released: no drag";
+    EXPECT_EQ(gCameraTargetTilt, -90);
+}
+
+TEST_F(ViewKeys, WheelMovesAlongTheView) {
+    gCameraOrientation = 90;
+    MouseButton(3, GLUT_DOWN, 10, 10);
+    MouseButton(3, GLUT_UP, 10, 10);
+    EXPECT_NEAR(gCameraTargetX, 100 + kWheelStep, 1e-9);
+    EXPECT_NEAR(gCameraTargetY, 100, 1e-9);
+    MouseButton(4, GLUT_DOWN, 10, 10);
+    MouseButton(4, GLUT_DOWN, 10, 10);
+    EXPECT_NEAR(gCameraTargetX, 100 - kWheelStep, 1e-9);
 }
 
 TEST_F(ViewKeys, GlutKeysMapToTheVirtualKeys) {
@@ -329,6 +535,7 @@ protected:
     void SetUp() override {
         ViewKeys::SetUp();
         AimAt(500, 500);
+        ClearConfirmation();
     }
 };
 
@@ -339,7 +546,9 @@ TEST_F(TargetMode, OneCallKillsTheFirstOfTwoNeighbours) {
     ASSERT_EQ(gRoduzuz.size(), 3u);
     EXPECT_EQ(gRoduzuz[0].Record[kCode], 1);
     EXPECT_EQ(gRoduzuz[1].Record[kCode], 3) << "moved into the killed one's place, left for now";
+    EXPECT_STREQ(CurrentConfirmation(), "Killed 1 Vobble");
     Target();
+    EXPECT_STREQ(CurrentConfirmation(), "Killed 2 Roduzuz") << "kills in quick succession add up";
     ASSERT_EQ(gRoduzuz.size(), 2u);
     EXPECT_EQ(gRoduzuz[1].Record[kCode], 4) << "distance exactly 27 survives";
     Target();
@@ -356,6 +565,7 @@ TEST_F(TargetMode, FoodWithin27IsMarkedEaten) {
     EXPECT_EQ(gResources[2].Eaten, 1) << "eaten stays eaten";
     EXPECT_EQ(gResources[3].Eaten, 0);
     EXPECT_EQ(gRoduzuz.size(), 1u) << "food target leaves the Roduzuz alone";
+    EXPECT_STREQ(CurrentConfirmation(), "Removed 1 food item") << "what was eaten already is not counted";
 }
 
 std::string ReadAll(const std::string& path) {

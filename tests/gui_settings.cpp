@@ -680,7 +680,8 @@ TEST_F(Settings, SaveLoadRunRoundTrip) {
     static const std::pair<const char*, const char*> kEntered[] = {
         {"sFilename", "Trial"}, {"nRoduzuz", "55"}, {"fMutationRate", "0.25"},
         {"fEnergySensing", "0.000031"}, {"nMigrantNumber", "12"}, {"nBlocksNumber", "33"},
-        {"nLength", "3000"}, {"nWidth", "1000"}, {"fSimEnd", "40"}, {"fMigrantTime", "30"}};
+        {"nLength", "3000"}, {"nWidth", "1000"}, {"fSimEnd", "40"}, {"fMigrantTime", "30"},
+        {"fEnergyBasal", "0.30000000000000004"}};
     size_t ran = RunSettings({
         [&](GtkWidget* w) {
             for (const auto& [key, text] : kEntered) SetText(w, key, text);
@@ -697,7 +698,16 @@ TEST_F(Settings, SaveLoadRunRoundTrip) {
             SetActive(w, "bBlocksEven", true);
             gWindowSeedSet = false;
             ClickChooserButton(w, "Load\u2026", "Load Settings", path);
-            for (const auto& [key, text] : kEntered) EXPECT_EQ(Text(w, key), text) << key;
+            // Numbers come back in the window's own spelling, or as saved when
+            // that spelling would lose digits.
+            for (const auto& [key, text] : kEntered) {
+                if (key[0] == 'f')
+                    EXPECT_EQ(ReadReal(Text(w, key).c_str()), ReadReal(text)) << key;
+                else
+                    EXPECT_EQ(Text(w, key), text) << key;
+            }
+            EXPECT_EQ(Text(w, "fMutationRate"), "0.250000");
+            EXPECT_EQ(Text(w, "fEnergyBasal"), "0.30000000000000004");
             EXPECT_TRUE(Active(w, "bMigration"));
             EXPECT_TRUE(Active(w, "bBlocksRandom"));
             EXPECT_FALSE(Active(w, "bGraphics"));
@@ -717,6 +727,7 @@ TEST_F(Settings, SaveLoadRunRoundTrip) {
     EXPECT_EQ(gSetRoduzuz, 55);
     EXPECT_EQ(gMutationRate, 0.25);
     EXPECT_EQ(gEnergyCostSensing, 0.000031);
+    EXPECT_EQ(gEnergyCostBasal, 0.1 + 0.2);
     EXPECT_TRUE(gMigrationSwitch);
     EXPECT_EQ(gNumberOfMigrants, 12);
     EXPECT_EQ(gRandomBlocks, 1);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -551,6 +552,176 @@ TEST(Overlay, AllelePanelCutsFrequenciesToTwoDecimals) {
     gAlleleLook = false;
 }
 
+// ---- defects once seen in the view ----
+
+TEST(Scene, FinsShowTheOrganismsOwnColour) {
+    Clear(0.4f, 0.4f, 0.9f);
+    glEnable(GL_DEPTH_TEST);
+    changeSize(800, 600);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(-20, -100, 10, -20, 0, 10, 0, 0, 1);  // from the side, level with the body
+    glColor3f(0, 1, 0);
+    glPushMatrix();
+    glScalef(10, 10, 10);
+    glCallList(kListBodies + 2);  // adult male
+    glPopMatrix();
+    // A point of the fin above the abdomen and the thorax: (-2.8, 0, 1.4) of
+    // the model.
+    double model[16], projection[16], wx, wy, wz;
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    gluProject(-28, 0, 14, model, projection, viewport, &wx, &wy, &wz);
+    EXPECT_EQ(PixelAt(static_cast<int>(wx), static_cast<int>(wy)), kGreen);
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D)) << "texturing is on again after the body";
+}
+
+int LitCount(int x0, int y0, int x1, int y1) {
+    Frame frame;
+    int lit = 0;
+    for (int y = y0; y < y1; y++)
+        for (int x = x0; x < x1; x++) lit += frame.Lit(x, y);
+    return lit;
+}
+
+TEST(Overlay, TextAndBannersAreFilledInWireframeMode) {
+    SetOverlayFigures();
+    std::vector<std::string> filled[2];
+    int banner[2];
+    for (int wire = 0; wire < 2; wire++) {
+        glPolygonMode(GL_FRONT_AND_BACK, wire ? GL_LINE : GL_FILL);
+        Clear(0, 0, 0);
+        RenderOverlay();
+        filled[wire] = OverlayLines(Frame(), 8);
+        Clear(0, 0, 0);
+        DrawBanner(false);
+        banner[wire] = LitCount(0, 250, 800, 330);
+        GLint mode[2];
+        glGetIntegerv(GL_POLYGON_MODE, mode);
+        EXPECT_EQ(mode[0], wire ? GL_LINE : GL_FILL) << "the view's mode is given back";
+    }
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    EXPECT_EQ(filled[1], filled[0]);
+    EXPECT_EQ(filled[1][0], "FPS 60");
+    EXPECT_GT(banner[0], 500);
+    EXPECT_EQ(banner[1], banner[0]);
+}
+
+// ---- marks over the view: the paused mark, confirmations, the key table ----
+
+TEST(Overlay, PausedMarkShowsOnlyWhilePausedCentredAtAnySize) {
+    for (int h : {600, 400}) {
+        SCOPED_TRACE(h);
+        glViewport(0, 0, 800, h);
+        int top = 600 - h;  // frame rows above the viewport
+        double scale = h / 600.0;
+        for (bool paused : {false, true}) {
+            gPauseAction = paused;
+            Clear(0, 0, 0);
+            RenderMarks();
+            Frame frame;
+            int lit = 0, left = 800, right = 0, low = 600, high = 0;
+            for (int y = top; y < 600; y++) {
+                for (int x = 0; x < 800; x++) {
+                    if (!frame.Lit(x, y)) continue;
+                    lit++;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    low = std::min(low, y);
+                    high = std::max(high, y);
+                }
+            }
+            if (!paused) {
+                EXPECT_EQ(lit, 0);
+                continue;
+            }
+            EXPECT_GT(lit, 100 * scale * scale);
+            EXPECT_NEAR((left + right) / 2.0, 400, 12) << "centred";
+            // Letters of size 28 from 24 units down: within 24 .. 52 units.
+            EXPECT_GE(low, top + 24 * scale - 1);
+            EXPECT_LE(high, top + 52 * scale + 1);
+            EXPECT_NEAR(right - left, TextWidth("PAUSED", 28) * scale, 28 * scale)
+                << "as wide as it is high, in proportion";
+        }
+    }
+    glViewport(0, 0, 800, 600);
+    gPauseAction = false;
+}
+
+TEST(Overlay, KeyTableAndConfirmationReadOverTheView) {
+    gHelpShown = true;
+    ClearConfirmation();
+    ConfirmTarget(2, true);
+    Clear(0, 0, 0);
+    RenderMarks();
+    Frame frame;
+    EXPECT_EQ(frame.Text(110, 190, 700), "KEYS  (H to close)");
+    EXPECT_EQ(frame.Text(137, 190, 315), "Left  Right");
+    EXPECT_EQ(frame.Text(137, 315, 700), "turn the camera");
+    EXPECT_EQ(frame.Text(137 + 18 * 16, 190, 315), "+  -");
+    EXPECT_EQ(frame.Text(137 + 18 * 17, 190, 315), "H");
+    EXPECT_EQ(frame.Text(137 + 18 * 18, 315, 700), "stop the run");
+    int x = 0;
+    EXPECT_EQ(frame.Text(540, 0, 800, &x), "Killed 2 Roduzuz");
+    EXPECT_NEAR(x + TextWidth("Killed 2 Roduzuz", 16) / 2.0, 400, 3) << "centred";
+    gHelpShown = false;
+    ClearConfirmation();
+    Clear(0, 0, 0);
+    RenderMarks();
+    EXPECT_EQ(LitCount(0, 0, 800, 600), 0);
+}
+
+// Red of the pixel at overlay units (u, v) in a viewport of height h from the
+// bottom left corner of the window.
+int RedAtUnits(double u, double v, int h) {
+    double scale = h / 600.0;
+    return PixelAt(static_cast<int>(u * scale), h - 1 - static_cast<int>(v * scale)).r;
+}
+
+TEST(Overlay, PanelsStandOnADarkBackingInProportionAtAnySize) {
+    SetOverlayFigures();
+    gAlleleLook = true;
+    for (int t = 0; t < gNumberOfTraits; t++) gAlleleFreq[t] = 0.5;
+    struct Size {
+        int w, h, unitsWide;
+    } sizes[] = {{800, 600, 800}, {800, 400, 1200}, {400, 300, 800}};
+    for (const Size& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        Clear(1, 1, 1);
+        glViewport(0, 0, size.w, size.h);
+        EXPECT_EQ(OverlayWidth(), size.unitsWide);
+        RenderOverlay();
+        // The figures' backing: 4 units around the lines from (20, 14) to the
+        // bottom of "Death Rate" at 14 * 8 + 16.
+        EXPECT_NEAR(RedAtUnits(17, 12, size.h), 102, 3) << "inside the backing";
+        EXPECT_NEAR(RedAtUnits(17, 130, size.h), 102, 3);
+        EXPECT_EQ(RedAtUnits(13, 12, size.h), 255) << "left of it";
+        EXPECT_EQ(RedAtUnits(17, 135, size.h), 255) << "below it";
+        // The allele panel keeps to the right edge.
+        int right = size.unitsWide - 800;
+        EXPECT_NEAR(RedAtUnits(658 + right, 30, size.h), 102, 3) << "allele backing";
+        EXPECT_EQ(RedAtUnits(652 + right, 30, size.h), 255) << "left of the allele backing";
+    }
+    glViewport(0, 0, 800, 600);
+    gAlleleLook = false;
+}
+
+}  // namespace
+
+namespace {
+// The view's frame, and a line for every flip of the overlay, so that a script
+// can count what its key presses did.
+void DrivenFrame() {
+    static bool overlay = gOverlay;
+    static int flips = 0;
+    display();
+    if (gOverlay == overlay) return;
+    overlay = gOverlay;
+    std::printf("overlay flip %d to %d\n", ++flips, gOverlay);
+    std::fflush(stdout);
+}
 }  // namespace
 
 // `gui_view --drive [stop=T] [step=S] [reps=N] [roduzuz=N] [blocks=0|1]`: a run
@@ -584,16 +755,20 @@ int Drive(int argc, char** argv) {
     }
     std::atexit([] {
         std::printf("view fps=%g pause=%d target=%d info=%d alleles=%d wire=%d angle=%g "
-                    "clock=%g rep=%d\n",
+                    "tilt=%g x=%g y=%g clock=%g rep=%d\n",
                     gFPS, gPauseAction, gTargetMode, gVobbleInfo, gAlleleLook, gPolygonMode,
-                    gCameraTargetAngle, gMasterClock, gReplicateCounter);
+                    gCameraTargetAngle, gCameraTargetTilt, gCameraTargetX, gCameraTargetY,
+                    gMasterClock, gReplicateCounter);
         std::fflush(stdout);
     });
     PrepareRun();
     SetFiles();
     std::printf("view starting\n");
     std::fflush(stdout);
-    Graphics();
+    OpenView();
+    glutDisplayFunc(DrivenFrame);
+    glutIdleFunc(DrivenFrame);
+    glutMainLoop();
     return 1;
 }
 

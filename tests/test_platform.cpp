@@ -1,5 +1,6 @@
 // The random source, the simulated clock's arithmetic and the key-state poll.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/KeyState.h"
 #include "platform/Paths.h"
@@ -74,7 +75,9 @@ TEST(KeyState, FedByEventsCaseFree) {
         int c, vk;
     };
     const Case cases[] = {{'a', 'A'}, {'Z', 'Z'}, {',', VK_OEM_COMMA}, {'.', VK_OEM_PERIOD},
-                          {' ', VK_SPACE}, {27, VK_ESCAPE}, {'#', 0}};
+                          {' ', VK_SPACE}, {27, VK_ESCAPE}, {'#', 0},
+                          {'=', VK_OEM_PLUS}, {'+', VK_OEM_PLUS}, {'-', VK_OEM_MINUS},
+                          {'_', VK_OEM_MINUS}};
     for (const Case& c : cases) EXPECT_EQ(VirtualKeyFromChar(c.c), c.vk) << c.c;
 
     KeyStatePress(VK_LEFT);
@@ -87,6 +90,53 @@ TEST(KeyState, FedByEventsCaseFree) {
     KeyStatePress(-3);
     KeyStatePress(999);
     EXPECT_EQ(GetKeyState(999), 0);
+}
+
+TEST(KeyState, EveryPressIsKeptUntilTaken) {
+    KeyStateReset();
+    EXPECT_FALSE(KeyStateTakePress('O'));
+    // A tap that starts and ends between two polls.
+    KeyStatePress('O');
+    KeyStateRelease('O');
+    EXPECT_EQ(GetKeyState('O'), 0);
+    EXPECT_TRUE(KeyStateTakePress('O'));
+    EXPECT_FALSE(KeyStateTakePress('O')) << "one press is taken once";
+    for (int tap = 0; tap < 2; tap++) {
+        KeyStatePress('O');
+        KeyStateRelease('O');
+    }
+    EXPECT_TRUE(KeyStateTakePress('O'));
+    EXPECT_TRUE(KeyStateTakePress('O')) << "two taps between two polls";
+    EXPECT_FALSE(KeyStateTakePress('O'));
+
+    // Auto-repeated presses of a held key are not new presses.
+    KeyStatePress('O');
+    EXPECT_TRUE(KeyStateTakePress('O'));
+    KeyStatePress('O');
+    EXPECT_FALSE(KeyStateTakePress('O'));
+    EXPECT_GE(KeyStateHeldSeconds('O'), 0.0);
+    EXPECT_LT(KeyStateHeldSeconds('O'), 1.0);
+    KeyStateRelease('O');
+    EXPECT_EQ(KeyStateHeldSeconds('O'), 0.0);
+
+    KeyStatePress('W');
+    KeyStateReset();
+    EXPECT_FALSE(KeyStateTakePress('W')) << "a reset forgets presses not yet taken";
+
+    // The server's auto-repeat of a key held for a while: a release and a new
+    // press at once. The hold goes on.
+    KeyStatePress('P');
+    EXPECT_TRUE(KeyStateTakePress('P'));
+    usleep(300000);
+    KeyStateRelease('P');
+    KeyStatePress('P');
+    EXPECT_FALSE(KeyStateTakePress('P'));
+    EXPECT_GE(KeyStateHeldSeconds('P'), 0.3);
+    KeyStateRelease('P');
+    usleep(60000);
+    KeyStatePress('P');
+    EXPECT_TRUE(KeyStateTakePress('P')) << "pressed again after a real release";
+    KeyStateReset();
 }
 
 TEST(Paths, TexturesBesideTheExecutable) {

@@ -49,7 +49,10 @@ void BodyLegs(int headTexture, int bodyTexture, bool fin) {
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glScalef(0.5f, 1, 1);
 
+    // The fin shows the organism's own colour: untextured, or the body
+    // texture bound above would darken it.
     if (fin) {
+        glDisable(GL_TEXTURE_2D);
         glBegin(GL_TRIANGLES);
         glVertex3f(3, 0, 0);
         glVertex3f(1, 0, 0);
@@ -58,6 +61,7 @@ void BodyLegs(int headTexture, int bodyTexture, bool fin) {
         glVertex3f(1, 0, 2);
         glVertex3f(1, 0, 0);
         glEnd();
+        glEnable(GL_TEXTURE_2D);
     }
 
     static const float kLegs[8][6] = {

@@ -1,6 +1,7 @@
-// The view window and its frame loop: one simulation step per frame, the keys
-// polled through the platform key state, the chase camera, and the end of the
-// program inside a frame once the run is over or the user pressed Escape.
+// The view window and its frame loop: one simulation step per frame (more when
+// fast-forwarded), the keys polled through the platform key state, the chase
+// camera, and the end of the program inside a frame once the run is over or the
+// user pressed Escape.
 #include "view/Graphics.h"
 
 #include <GL/freeglut.h>
@@ -14,8 +15,10 @@
 #include "output/DataFiles.h"
 #include "platform/KeyState.h"
 #include "platform/gui/KeyEventsGlut.h"
+#include "platform/gui/WindowBorder.h"
 #include "run/Schedule.h"
 #include "view/Draw.h"
+#include "view/Mouse.h"
 #include "view/Overlay.h"
 #include "view/TextureManager.h"
 
@@ -28,19 +31,27 @@ int gWindow = 1;
 
 bool Down(int virtualKey) { return GetKeyState(virtualKey) < 0; }
 
+// Down now, or tapped since the last frame. The press is taken either way, so
+// that it cannot act later (Space pressed outside target mode must not kill
+// once target mode is on).
+bool DownOrTapped(int virtualKey) {
+    bool tapped = KeyStateTakePress(virtualKey);
+    return Down(virtualKey) || tapped;
+}
+
+// A press acts in the next frame however short it was; a held key repeats at
+// the changes of the wall-clock second, from its first whole second on.
+bool Toggled(int virtualKey) {
+    if (KeyStateTakePress(virtualKey)) return true;
+    return gKeyCheck == 0 && Down(virtualKey) && KeyStateHeldSeconds(virtualKey) >= 1;
+}
+
 // Closes the window and the output files and ends the process; called inside
 // a frame after a banner has been shown.
 [[noreturn]] void EndProgram() {
     glutDestroyWindow(gWindow);
     CloseFiles();
     std::exit(0);
-}
-
-void RunSimulationTick() {
-    if (gExitFlag == 1) SetUpReplicate();
-    if (gPauseAction) return;
-    TakeTimeStep();
-    OutputCheck();
 }
 
 void CameraKeys() {
@@ -71,7 +82,32 @@ void CameraKeys() {
 
 }  // namespace
 
+int gStepsPerFrame = 1;
+bool gHelpShown = false;
+
+void FasterSteps() {
+    for (int speed : kSpeeds) {
+        if (speed > gStepsPerFrame) {
+            gStepsPerFrame = speed;
+            return;
+        }
+    }
+}
+
+void SlowerSteps() {
+    int slower = kSpeeds[0];
+    for (int speed : kSpeeds)
+        if (speed < gStepsPerFrame) slower = speed;
+    gStepsPerFrame = slower;
+}
+
 int Graphics() {
+    OpenView();
+    glutMainLoop();
+    return 1;
+}
+
+void OpenView() {
     static char name[] = "Roduzuz";
     static char* argv[] = {name, nullptr};
     int argc = 1;
@@ -84,15 +120,15 @@ int Graphics() {
     glutInitWindowSize(gScreenWidth, gScreenHeight);
     gWindow = glutCreateWindow("Roduzuz!");
     glutFullScreen();
+    ClearWindowBorder();
     SetUpView();
     glutDisplayFunc(display);
     glutIdleFunc(display);
     glutReshapeFunc(changeSize);
     RegisterGlutKeyEvents();
+    RegisterMouse();
     gExitFlag = 1;
     gGraphLook = true;
-    glutMainLoop();
-    return 1;
 }
 
 void SetUpView() {
@@ -112,6 +148,7 @@ void SetUpView() {
 
 void changeSize(int width, int height) {
     if (height == 0) height = 1;
+    PlaceFullScreenWindow();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glViewport(0, 0, width, height);
@@ -120,17 +157,28 @@ void changeSize(int width, int height) {
 
 void display() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    RunSimulationTick();
+    RunFrameSteps();
     if (gExitFlag == 2) {
         RenderExitOverlay();
         EndProgram();
     }
+    DrawFrame();
+}
+
+void RunFrameSteps() {
+    if (gExitFlag == 1) SetUpReplicate();
+    if (gPauseAction) return;
+    for (int i = 0; i < gStepsPerFrame && gExitFlag == 0; i++) {
+        TakeTimeStep();
+        OutputCheck();
+    }
+}
+
+void DrawFrame() {
     glPolygonMode(GL_FRONT_AND_BACK, gPolygonMode ? GL_LINE : GL_FILL);
     CheckKeyboard2();
-    if (gKeyCheck == 0) {
-        CheckKeyboard1();
-        gKeyCheck = 1;
-    }
+    CheckKeyboard1();
+    gKeyCheck = 1;
     if (gGraphLook) {
         DoCamera2(5);
         SetCamera2();
@@ -140,6 +188,7 @@ void display() {
         if (gTargetMode) DrawCrosshair();
     }
     if (gOverlay) RenderOverlay();
+    RenderMarks();
     glColor3f(1, 1, 1);
     SwapMyBuffers();
 }
@@ -175,31 +224,34 @@ void SetCamera2() {
 }
 
 void CheckKeyboard1() {
-    if (Down('W')) gPolygonMode = !gPolygonMode;
-    if (Down('P')) gPauseAction = !gPauseAction;
-    if (Down('T')) {
+    if (Toggled('W')) gPolygonMode = !gPolygonMode;
+    if (Toggled('P')) gPauseAction = !gPauseAction;
+    if (Toggled('T')) {
         if (gVobbleInfo) gVobbleInfo = false;
         gTargetMode = !gTargetMode;
     }
-    if (Down('R')) {
+    if (Toggled('R')) {
         gVobbleTarget = !gVobbleTarget;
         gVobbleInfo = false;
     }
-    if (Down('O')) gOverlay = !gOverlay;
-    if (Down('I')) {
+    if (Toggled('O')) gOverlay = !gOverlay;
+    if (Toggled('I')) {
         if (!gVobbleInfo) {
             gTargetMode = true;
             gVobbleTarget = true;
         }
         gVobbleInfo = !gVobbleInfo;
     }
-    if (Down('A')) gAlleleLook = !gAlleleLook;
-    if (Down('G')) gGraphLook = !gGraphLook;
-    if (Down('C')) gSlowCamera = !gSlowCamera;
+    if (Toggled('A')) gAlleleLook = !gAlleleLook;
+    if (Toggled('G')) gGraphLook = !gGraphLook;
+    if (Toggled('C')) gSlowCamera = !gSlowCamera;
+    if (Toggled(VK_OEM_PLUS)) FasterSteps();
+    if (Toggled(VK_OEM_MINUS)) SlowerSteps();
+    if (Toggled('H')) gHelpShown = !gHelpShown;
 }
 
 void CheckKeyboard2() {
-    if (Down(VK_ESCAPE)) {
+    if (DownOrTapped(VK_ESCAPE)) {
         RenderKillOverlay();
         EndProgram();
     }
@@ -208,7 +260,7 @@ void CheckKeyboard2() {
         CameraKeys();
         gSlowCameraCount = 0;
     }
-    if (Down(VK_SPACE) && gTargetMode) Target();
+    if (DownOrTapped(VK_SPACE) && gTargetMode) Target();
 }
 
 void SwapMyBuffers() {

@@ -5,6 +5,17 @@
 
 #include "model/Vobble.h"
 
+// ---- view state beyond the model's globals ----
+// Simulation steps taken per frame (fast-forward), one of kSpeeds.
+extern int gStepsPerFrame;
+const int kSpeeds[] = {1, 2, 5, 10, 20, 50, 100};
+// The key table is shown over the view.
+extern bool gHelpShown;
+
+// The next speed up or down from gStepsPerFrame; stays at the ends.
+void FasterSteps();
+void SlowerSteps();
+
 // Opens the view and runs the frame loop. The run ends inside a frame with the
 // process exit; Graphics returns (1) only when the window was closed from
 // outside, and the caller then closes the files.
@@ -12,9 +23,18 @@ int Graphics();
 // GL state, textures and display lists for the current window; the part of
 // Graphics that needs a window but not the main loop.
 void SetUpView();
+// Graphics up to its main loop: the full-screen window, the view's GL state,
+// its callbacks, and gExitFlag = 1 for the first replicate.
+void OpenView();
 
-// One frame: a simulation step, the keys, the camera, the scene, the overlay.
+// One frame: the simulation steps, the keys, the camera, the scene, the overlay.
 void display();
+// The simulation side of a frame: sets up a replicate when one is due, then,
+// unless paused, takes gStepsPerFrame steps with their output checks, fewer
+// when the replicate ends (the next one starts in the next frame).
+void RunFrameSteps();
+// The rest of a frame once the run goes on: keys, camera, scene, overlay, swap.
+void DrawFrame();
 void changeSize(int width, int height);
 
 // Eases the eye `iterations` times towards its goal around the steered
@@ -22,7 +42,9 @@ void changeSize(int width, int height);
 void DoCamera2(int iterations);
 // Loads the view transformation of the current camera.
 void SetCamera2();
-// Toggle keys; read once per wall-clock second.
+// Mode keys: each acts in the first frame after its press, however short;
+// held, it acts again at each change of the wall-clock second once it has been
+// down for a whole second.
 void CheckKeyboard1();
 // Escape, the camera keys and Space; read every frame.
 void CheckKeyboard2();

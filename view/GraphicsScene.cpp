@@ -7,6 +7,7 @@
 #include "model/Globals.h"
 #include "view/Draw.h"
 #include "view/Graphics.h"
+#include "view/Overlay.h"
 #include "view/TextureManager.h"
 
 namespace {
@@ -121,6 +122,7 @@ void LookAt(Vobble& v) {
 void Target() {
     double cx, cy;
     CrosshairPoint(cx, cy);
+    int count = 0;
     if (gVobbleTarget) {
         // The organism that moves into place i after a kill is left for the
         // next frame, so one call never kills two neighbours in the list.
@@ -130,10 +132,15 @@ void Target() {
                 Vobble victim = gRoduzuz[i];
                 victim.Record[kCauseDth] = kDeathKilledByUser;
                 KillVobble(victim, static_cast<int>(i));
+                count++;
             }
         }
     } else {
-        for (Resource& r : gResources)
-            if (UnderCrosshair(r.X, r.Y, cx, cy)) r.Eaten = 1;
+        for (Resource& r : gResources) {
+            if (!UnderCrosshair(r.X, r.Y, cx, cy)) continue;
+            if (!r.Eaten) count++;
+            r.Eaten = 1;
+        }
     }
+    ConfirmTarget(count, gVobbleTarget);
 }

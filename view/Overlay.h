@@ -1,15 +1,37 @@
 // The text overlay over the 3-D view: running figures, mode lines, the
-// information and allele panels, and the two banners that end the program.
-// Overlay units: gScreenWidth x gScreenHeight, origin top left, y down,
-// stretched over the whole window.
+// information and allele panels, the paused mark, the key table, short
+// confirmations, and the two banners that end the program.
+// Overlay units: gScreenHeight units from the top to the bottom of the window,
+// origin top left, y down; a unit is as wide as it is high, so the layout keeps
+// its proportions at any window size. Panels on the right and in the middle
+// move with the window's width; those on the left stay.
 #pragma once
 
 // Draws `text` with its first cell's top left at (x, y), cells size x size, in
 // the current colour, with the font texture and the letter widths. Expects the
 // overlay projection; leaves the projection matrix selected. Returns size.
 int DrawText2(int x, int y, const char* text, int size);
+// The advance of `text` at `size`, in overlay units.
+int TextWidth(const char* text, int size);
+// Overlay units across the current viewport (gScreenWidth on a window of the
+// configured proportions).
+int OverlayWidth();
+
 void RenderOverlay();
+// What shows whether the overlay is on or not: the paused mark, the last
+// confirmation, the key table.
+void RenderMarks();
+// Confirms a use of Space in target mode: how many Roduzuz were killed or food
+// items removed. Shown for a short while; uses in quick succession add up.
+void ConfirmTarget(int count, bool roduzuz);
+// The confirmation on show, empty when none.
+const char* CurrentConfirmation();
+// Takes the confirmation off the screen (the next use starts a new count).
+void ClearConfirmation();
+
 // Banners: drawn on the cleared frame, shown, then held for about seven
 // seconds of wall-clock time before the caller ends the program.
 void RenderExitOverlay();
 void RenderKillOverlay();
+// The banner text alone, drawn into the current frame (no swap, no wait).
+void DrawBanner(bool complete);

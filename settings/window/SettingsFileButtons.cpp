@@ -42,11 +42,30 @@ GtkToggleButton* ToggleOf(GtkWidget* window, const char* key) {
 
 }  // namespace
 
+namespace {
+
+// A number as its entry shows it when the user has not typed it ("%d",
+// "%.6lf" or "%.0lf" by the kind of entry), unless that spelling would not
+// read back to the same value (0.30000000000000004 stays as it is).
+std::string ShownText(const SettingRow& row, const std::string& text) {
+    const char* format = row.input == WindowInput::RealSix     ? "%.6lf"
+                         : row.input == WindowInput::RealWhole ? "%.0lf"
+                         : row.kind == SettingKind::Whole      ? "%.0lf"
+                                                               : nullptr;
+    if (format == nullptr) return text;
+    const double value = ReadReal(text.c_str());
+    char shown[512];
+    std::snprintf(shown, sizeof shown, format, value);
+    return ReadReal(shown) == value ? shown : text;
+}
+
+}  // namespace
+
 void FillSettingsWindow(GtkWidget* window, const std::vector<std::string>& texts) {
     for (int i = 0; i < kSettingRowCount; i++) {
         const SettingRow& row = kSettingRows[i];
         if (row.kind != SettingKind::Toggle) {
-            gtk_entry_set_text(GTK_ENTRY(GetData(window, row.key)), texts[i].c_str());
+            gtk_entry_set_text(GTK_ENTRY(GetData(window, row.key)), ShownText(row, texts[i]).c_str());
             continue;
         }
         bool on = false;

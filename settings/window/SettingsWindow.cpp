@@ -103,7 +103,7 @@ GtkWidget* EntryFor(const SettingRow& row) {
 // names the first, its off key the second.
 GtkWidget* RadioPair(GtkWidget* window, const SettingRow& row) {
     GtkWidget* box = gtk_hbox_new(FALSE, 2);
-    GtkWidget* on = gtk_radio_button_new_with_label(nullptr, "Even");
+    GtkWidget* on = gtk_radio_button_new_with_label(nullptr, row.onLabel);
     GtkWidget* off = gtk_radio_button_new_with_label_from_widget(GTK_RADIO_BUTTON(on), row.offLabel);
     gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(SettingText(row) == "on" ? on : off), TRUE);
     gtk_box_pack_start(GTK_BOX(box), on, TRUE, TRUE, 5);

@@ -1,0 +1,30 @@
+// A whole seeded run, and the reset that makes runs in one process independent.
+#include "run/SeededRun.h"
+
+#include "model/Globals.h"
+#include "output/DataFiles.h"
+#include "output/ReadData.h"
+#include "platform/Random.h"
+#include "run/Schedule.h"
+
+void ResetRunState() {
+    InitGlobals();
+    ReadData();
+    gRoduzuz.clear();
+    gResources.clear();
+    gBlocks.clear();
+    gMasterClockInt = 0;
+    gMasterClock = 0;
+    gAverageColor1 = gAverageColor2 = gAverageColor3 = 0;
+}
+
+void RunSeeded(uint32_t seed, void (*afterStep)(), void (*driveRun)()) {
+    SRand(seed);
+    PrepareRun();
+    SetFiles();
+    if (driveRun)
+        driveRun();
+    else
+        RunAllReplicates(afterStep);
+    CloseFiles();
+}

@@ -1,0 +1,53 @@
+// One whole seeded run per call: a run repeats itself byte for byte whatever
+// ran before it in the process, even a run stopped half way.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../bench/SeededRun.h"
+
+namespace {
+
+const std::vector<std::string> kSmall = {"sFilename=Rep", "nRoduzuz=30", "fSimEnd=10",
+                                         "nReplicates=2", "bMigration=on", "nMigrantNumber=5",
+                                         "fMigrantTime=5", "nOutputStep=1"};
+
+int sStepsLeft = 0;
+void StopAfterSomeSteps() {
+    if (--sStepsLeft == 0) gExitFlag = 2;
+}
+
+// A different run in dir, stopped after steps steps, with the state it leaves
+// behind (organisms, food, clock, colour means) left in place.
+void StoppedRun(const std::string& dir, int steps) {
+    std::filesystem::create_directories(dir);
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    ResetRunState();
+    GivenSettings source({"sFilename=Other", "nRoduzuz=80", "fSimEnd=20", "bMateRed=on",
+                          "bMateBlue=on", "fMutationRate=3", "nReplicates=3"});
+    const char* message = nullptr;
+    ASSERT_TRUE(CommitSettings(source, &message)) << message;
+    sStepsLeft = steps;
+    RunSeeded(77, StopAfterSomeSteps);
+    std::filesystem::current_path(previous);
+}
+
+TEST(SeededRun, RepeatsWhateverRanBefore) {
+    const std::string base = std::filesystem::temp_directory_path() / "test_seeded_run";
+    std::filesystem::remove_all(base);
+    ASSERT_TRUE(seeded::Run(base + "/first", 5, kSmall, false).settingsOk);
+    StoppedRun(base + "/other", 150);
+    EXPECT_GT(gRoduzuz.size(), 0u);  // the stopped run left its population behind
+    ASSERT_TRUE(seeded::Run(base + "/again", 5, kSmall, false).settingsOk);
+    std::string why;
+    EXPECT_TRUE(seeded::SameFiles(base + "/first", base + "/again", &why)) << why;
+    // A different seed does change the files, so the comparison can tell.
+    ASSERT_TRUE(seeded::Run(base + "/seed6", 6, kSmall, false).settingsOk);
+    EXPECT_FALSE(seeded::SameFiles(base + "/first", base + "/seed6", &why));
+    std::filesystem::remove_all(base);
+}
+
+}  // namespace

@@ -12,6 +12,8 @@
 #include <set>
 #include <string>
 
+#include "chart/ChartFiles.h"
+#include "chart/RunSettings.h"
 #include "model/Globals.h"
 #include "output/DataFiles.h"
 #include "output/ReadData.h"
@@ -57,7 +59,7 @@ void InstallStopHandlers() {
 
 void PrintUsage(FILE* out) {
     std::fprintf(out,
-                 "Usage: %s [--settings FILE] [--seed N] [KEY=VALUE ...]\n"
+                 "Usage: %s [--settings FILE] [--seed N] [--plot] [KEY=VALUE ...]\n"
                  "Runs a whole simulation without any window and writes the output files\n"
                  "into the working directory. Keys not given keep their defaults.\n"
                  "Switches (b...) take 1/0, true/false, on/off or yes/no.\n\n"
@@ -68,6 +70,9 @@ void PrintUsage(FILE* out) {
                  "                   which repeats the run exactly.\n"
                  "  --seed N         seed of the random source (0-4294967295); without it\n"
                  "                   the clock is used. The seed is printed at the start.\n"
+                 "  --plot           after the run, draw its charts from the population data\n"
+                 "                   file: \"<name> Plot Alleles.png\", \"<name> Plot N.png\"\n"
+                 "                   and \"<name> Plot Rates.png\" (see roduzuz-plot)\n"
                  "  --help           this text\n\n",
                  kProgram);
     std::fprintf(out, "  %-19s %-12s %s\n", "KEY", "DEFAULT", "ACCEPTED / MEANING");
@@ -78,9 +83,9 @@ void PrintUsage(FILE* out) {
                      SettingText(row).c_str(), row.range, "", "", row.meaning);
     }
     std::fprintf(out,
-                 "\nExit status: 0 done; 1 an output file could not be written, or another run\n"
-                 "is writing files of the same name here; 2 bad arguments or settings; 130\n"
-                 "stopped by SIGINT, 143 by SIGTERM.\n");
+                 "\nExit status: 0 done; 1 an output file (or with --plot a chart) could not be\n"
+                 "written, or another run is writing files of the same name here; 2 bad\n"
+                 "arguments or settings; 130 stopped by SIGINT, 143 by SIGTERM.\n");
 }
 
 int UsageError(const std::string& message) {
@@ -92,6 +97,7 @@ int UsageError(const std::string& message) {
 struct Arguments {
     bool help = false;
     bool seeded = false;
+    bool plot = false;
     uint32_t seed = 0;
     std::string settingsFile;  // empty: none given
 };
@@ -118,6 +124,10 @@ int ParseArguments(int argc, char** argv, Arguments* args, GivenSettings* source
         std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             args->help = true;
+            continue;
+        }
+        if (arg == "--plot") {
+            args->plot = true;
             continue;
         }
         std::string value;
@@ -160,6 +170,7 @@ int main(int argc, char** argv) {
     std::strcpy(gTexFilePath, "Textures\\");
     std::strcpy(gFilePath, "");
     ResetRunState();
+    CaptureDefaultSettings();
 
     Arguments args;
     GivenSettings source;
@@ -206,6 +217,7 @@ int main(int argc, char** argv) {
 
     RunSeeded(seed, AfterStep);
     if (sShowProgress) std::fprintf(stderr, "\n");
+    bool plotted = !args.plot || PlotCompletedRun(kProgram);
 
     if (sStopSignal != 0) {
         std::fprintf(stderr, "%s: stopped by signal %d at time %g of replicate %d\n", kProgram,
@@ -217,5 +229,5 @@ int main(int argc, char** argv) {
                      OutputFileFailures());
         return 1;
     }
-    return 0;
+    return plotted ? 0 : 1;
 }

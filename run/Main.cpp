@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "chart/RunSettings.h"
+#include "chart/gui/ResultsWindow.h"
 #include "model/Globals.h"
 #include "output/DataFiles.h"
 #include "output/ReadData.h"
@@ -27,13 +29,15 @@ const int kUsageStatus = 2;
 
 int Usage(FILE* out, int status) {
     std::fprintf(out,
-                 "Usage: roduzuz [--settings FILE] [--seed N]\n"
+                 "Usage: roduzuz [--settings FILE] [--seed N] [--no-results]\n"
                  "Opens the settings window, then runs the simulation with the 3-D view or\n"
                  "the progress window.\n\n"
                  "  --settings FILE  fill the window from a settings file (as written by\n"
                  "                   Save... or by a run: \"<name> Settings.txt\")\n"
                  "  --seed N         seed of the run (0-4294967295); without it, the seed\n"
-                 "                   of the settings file, or else the clock\n");
+                 "                   of the settings file, or else the clock\n"
+                 "  --no-results     end when the run ends, without the Results window of\n"
+                 "                   its charts (for scripts)\n");
     return status;
 }
 
@@ -53,6 +57,8 @@ int ParseArguments(int argc, char** argv, Arguments* args) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             args->help = true;
+        } else if (arg == "--no-results") {
+            gShowResults = false;
         } else if (arg == "--settings" || arg == "--seed") {
             if (i + 1 >= argc) return UsageError(arg + " needs a value");
             const std::string value = argv[++i];
@@ -125,6 +131,7 @@ int main(int argc, char** argv) {
 
     InitGlobals();
     ReadData();
+    CaptureDefaultSettings();
     std::vector<std::string> texts;
     if (!args.settingsFile.empty() && !ReadStartSettings(args.settingsFile, &texts))
         return kUsageStatus;
@@ -152,5 +159,6 @@ int main(int argc, char** argv) {
     else
         NoGraphics();
     CloseFiles();
+    ShowResults();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "chart/gui/LiveChart.h"
 #include "model/Globals.h"
 #include "platform/KeyState.h"
 #include "platform/Random.h"
@@ -75,6 +76,7 @@ ProgressWindow* OpenProgressWindow() {
     GtkWidget* pause = gtk_button_new_with_label("Pause");
     g_signal_connect(pause, "clicked", G_CALLBACK(pause_clicked), nullptr);
     AddShown(box, pause);
+    AddLiveChart(box);
 
     // Below the toolkit's redraws and default idle work, which run first in a pass.
     g_idle_add_full(300, progress_update, record, nullptr);
@@ -85,6 +87,7 @@ ProgressWindow* OpenProgressWindow() {
 // One pass of the main loop after each step; progress_update ends it. While
 // paused, passes go on (a few dozen a second) without steps.
 void AfterStep() {
+    LiveChartAfterStep();
     CheckKeyboard3();
     gtk_main();
     while (gHeadlessPaused && gExitFlag != 2) {

@@ -1,8 +1,5 @@
-// The sweep's charts through PLplot's cairo PNG device. PLplot keeps one
-// global stream, so the charts are drawn one after the other.
+// The sweep's charts, drawn by the chart module one after the other.
 #include "sweep/SweepPlot.h"
-
-#include <plplot.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "chart/Chart.h"
 #include "sweep/SweepPlan.h"
 #include "sweep/SweepRunner.h"
 #include "sweep/SweepTables.h"
@@ -17,13 +15,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-const int kPaletteSize = 12;
-const int kLineColor = 2;                   // cmap0 indices of the lines
-const int kBandColor = 2 + kPaletteSize;    // and of their see-through bands
-const unsigned char kPalette[kPaletteSize][3] = {
-    {31, 119, 180}, {255, 127, 14}, {44, 160, 44},   {214, 39, 40},  {148, 103, 189}, {140, 86, 75},
-    {227, 119, 194}, {127, 127, 127}, {188, 189, 34}, {23, 190, 207}, {0, 0, 128},    {128, 128, 0}};
 
 // Mean and standard deviation of one measure of one combination per output
 // time, over its done runs and their replicates.
@@ -60,86 +51,25 @@ bool CurveOf(int combination, const std::string& measure, Curve* curve) {
     return !byTime.empty();
 }
 
-void SetColours() {
-    plscmap0n(2 + 2 * kPaletteSize);
-    plscol0(0, 255, 255, 255);  // background
-    plscol0(1, 0, 0, 0);        // axes and text
-    for (int k = 0; k < kPaletteSize; k++) {
-        const unsigned char* c = kPalette[k];
-        plscol0a(kLineColor + k, c[0], c[1], c[2], 1.0);
-        plscol0a(kBandColor + k, c[0], c[1], c[2], 0.2);
-    }
-}
-
-void Limits(const std::vector<Curve>& curves, double* xmin, double* xmax, double* ymin, double* ymax) {
-    *xmin = *ymin = HUGE_VAL;
-    *xmax = *ymax = -HUGE_VAL;
-    for (const Curve& c : curves) {
-        *xmin = std::min(*xmin, c.times.front());
-        *xmax = std::max(*xmax, c.times.back());
-        *ymin = std::min(*ymin, *std::min_element(c.low.begin(), c.low.end()));
-        *ymax = std::max(*ymax, *std::max_element(c.high.begin(), c.high.end()));
-    }
-    if (*xmax <= *xmin) *xmax = *xmin + 1;
-    const double margin = *ymax > *ymin ? (*ymax - *ymin) * 0.05 : 0.5;
-    *ymin -= margin;
-    *ymax += margin;
-}
-
-void DrawBand(const Curve& c) {
-    std::vector<double> x(c.times), y(c.high);
-    x.insert(x.end(), c.times.rbegin(), c.times.rend());
-    y.insert(y.end(), c.low.rbegin(), c.low.rend());
-    plfill(static_cast<PLINT>(x.size()), x.data(), y.data());
-}
-
-void DrawLegend(const std::vector<Curve>& curves) {
-    const int n = static_cast<int>(curves.size());
-    std::vector<PLINT> options(n, PL_LEGEND_LINE), colours(n), styles(n, 1), zero(n, 0);
-    std::vector<PLFLT> widths(n, 2.0), scales(n, 1.0);
-    std::vector<const char*> texts(n), symbols(n, "");
-    for (int k = 0; k < n; k++) {
-        colours[k] = kLineColor + k % kPaletteSize;
-        texts[k] = curves[k].label.c_str();
-    }
-    PLFLT width, height;
-    pllegend(&width, &height, PL_LEGEND_BACKGROUND | PL_LEGEND_BOUNDING_BOX,
-             PL_POSITION_RIGHT | PL_POSITION_OUTSIDE, 0.02, 0.0, 0.05, 0, 1, 1, 0,
-             0, n, options.data(), 0.6, 0.62, 1.8, 0.0, colours.data(), texts.data(), nullptr,
-             nullptr, nullptr, nullptr, colours.data(), styles.data(), widths.data(), nullptr,
-             nullptr, nullptr, nullptr);
-}
-
-void DrawChart(const std::string& path, const std::string& measure, const std::vector<Curve>& curves) {
-    plsdev("pngcairo");
-    plsfnam(path.c_str());
-    plspage(0, 0, 1000, 650, 0, 0);
-    SetColours();
-    plinit();
-    double xmin, xmax, ymin, ymax;
-    Limits(curves, &xmin, &xmax, &ymin, &ymax);
-    plcol0(1);
-    pladv(0);
-    // The right third holds the legend, clear of the lines.
-    plvpor(0.1, 0.64, 0.1, 0.9);
-    plwind(xmin, xmax, ymin, ymax);
-    plbox("bcnst", 0, 0, "bcnstv", 0, 0);
-    pllab("time", measure.c_str(),
-          (measure + ": mean of the runs, band of \u00b1 one standard deviation").c_str());
+// One panel, a series set per combination: its mean as the thick line and the
+// band of one standard deviation, no thin lines (the runs are many).
+bool WriteMeasureChart(const std::string& path, const std::string& measure, const std::vector<Curve>& curves,
+                       std::string* error) {
+    ChartPage page;
+    page.title = measure + ": mean of the runs, band of +/- one standard deviation";
+    ChartPanel panel;
+    panel.yLabel = measure;
     for (size_t k = 0; k < curves.size(); k++) {
-        plcol0(kBandColor + static_cast<int>(k) % kPaletteSize);
-        DrawBand(curves[k]);
+        ChartSeries s;
+        s.name = curves[k].label;
+        s.colour = static_cast<int>(k);
+        s.x = curves[k].times;
+        s.mean = curves[k].mean;
+        for (size_t i = 0; i < s.mean.size(); i++) s.sd.push_back(curves[k].high[i] - s.mean[i]);
+        panel.series.push_back(s);
     }
-    plwidth(2.0);
-    for (size_t k = 0; k < curves.size(); k++) {
-        plcol0(kLineColor + static_cast<int>(k) % kPaletteSize);
-        plline(static_cast<PLINT>(curves[k].times.size()), curves[k].times.data(),
-               curves[k].mean.data());
-    }
-    plwidth(1.0);
-    plcol0(1);
-    DrawLegend(curves);
-    plend();
+    page.panels.push_back(panel);
+    return WriteChart(page, path, ChartFormat::kPng, 1000, 650, error);
 }
 
 // A measure's name as a file name: the trait names have dots, which stay.
@@ -169,7 +99,8 @@ std::string WriteSweepCharts() {
             Curve curve;
             if (CurveOf(c, measure, &curve)) curves.push_back(curve);
         }
-        DrawChart(folder + "/" + ChartFileName(measure), measure, curves);
+        std::string error;
+        if (!WriteMeasureChart(folder + "/" + ChartFileName(measure), measure, curves, &error)) return error;
     }
     return "";
 }

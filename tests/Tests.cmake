@@ -7,13 +7,22 @@ include(GoogleTest)
 find_program(XVFB_RUN xvfb-run REQUIRED)
 set(XVFB_ARGS -a -s "-screen 0 1280x1024x24")
 
+# Programs that draw text (the charts) keep fontconfig's caches to the end; in
+# the sanitizer build those are not reported as leaks.
+set(FONT_LEAKS_KNOWN "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+
 file(GLOB CORE_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_*.cpp)
 foreach(src ${CORE_TESTS})
   get_filename_component(name ${src} NAME_WE)
   add_executable(${name} ${src})
   target_link_libraries(${name} PRIVATE roduzuz_core GTest::gtest GTest::gtest_main)
+  set(environment "")
+  if(name MATCHES "^test_chart")
+    target_link_libraries(${name} PRIVATE roduzuz_chart)
+    set(environment ENVIRONMENT "${FONT_LEAKS_KNOWN}")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES TIMEOUT 600)
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES TIMEOUT 600 ${environment})
 endforeach()
 
 file(GLOB GUI_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/gui_*.cpp)
@@ -61,7 +70,7 @@ file(GLOB CLI_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/cli_*.sh
 foreach(script ${CLI_TESTS})
   get_filename_component(name ${script} NAME_WE)
   add_test(NAME ${name} COMMAND bash ${script} ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 600 LABELS cli)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600 LABELS cli ENVIRONMENT "${FONT_LEAKS_KNOWN}")
 endforeach()
 
 # The sweep's plan and tables, on its library.

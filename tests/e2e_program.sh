@@ -55,6 +55,31 @@ set_up_headless_run() {
     keys Tab Tab; type_text "$2"                # Number of Replicates
 }
 
+# Pixels of the line colour of the charts (31, 119, 180) in PNG $1.
+blue_pixels() {
+    /usr/bin/convert "$1" -fx '(b > 0.6 && b - r > 0.23) ? 1 : 0' -format '%[fx:round(mean * w * h)]' info:
+}
+
+# The Results window after a run: it shows a chart, Save image... writes the
+# PNG named in the file chooser, and Close ends the program.
+check_results_window() {
+    local wid x y
+    wid=$(timeout 60 xdotool search --sync --onlyvisible --name "^Roduzuz! Results$" 2>/dev/null | head -1)
+    [ -n "$wid" ] || { fail "no Results window after the run"; return; }
+    sleep 1
+    import -window "$wid" results.png
+    [ "$(blue_pixels results.png)" -gt 2000 ] || fail "the Results window shows no chart"
+    eval "$(xdotool getwindowgeometry --shell "$wid")"   # X, Y, WIDTH
+    # The two buttons at the right end of the top row: Save image..., Close.
+    xdotool mousemove $((X + WIDTH - 120)) $((Y + 22)) click 1
+    focus_window "^Save image$" || return
+    keys ctrl+a; type_text "Saved Chart.png"; keys Return
+    for ((i = 0; i < 50; i++)); do [ -s "Saved Chart.png" ] && break; sleep 0.1; done
+    file "Saved Chart.png" 2>/dev/null | grep -q "PNG image data" || fail "Save image... wrote no PNG"
+    xdotool mousemove $((X + WIDTH - 33)) $((Y + 22)) click 1
+    rm -f results.png "Saved Chart.png"
+}
+
 # ---- no display ----
 cd "$WORK"
 err=$(env -u DISPLAY "$PROGRAM" 2>&1 >/dev/null); rc=$?
@@ -73,11 +98,12 @@ wait_for $pid 10
 [ "$rc" = 0 ] || fail "Exit Program: exit status $rc"
 [ -z "$(ls -A)" ] || fail "Exit Program created files: $(ls)"
 
-# ---- a headless run to its end ----
+# ---- a headless run to its end, then its Results window ----
 mkdir "$WORK/run" && cd "$WORK/run"
 "$PROGRAM" & pid=$!
 set_up_headless_run 10 2
 keys Return
+check_results_window
 wait_for $pid 120
 [ "$rc" = 0 ] || fail "headless run: exit status $rc"
 for f in "E2E Info.txt" "E2E Population Data.txt" "E2E Population Data (CV).txt" \
@@ -90,9 +116,9 @@ for line in "Graphics: Off" "Start Number Of Roduzuz: 20" "Time to end simulatio
     grep -qF "$line" "E2E Info.txt" 2>/dev/null || fail "headless run: no \"$line\" in the information file"
 done
 
-# ---- Escape held on the progress window ----
+# ---- Escape held on the progress window (no Results window) ----
 mkdir "$WORK/escape" && cd "$WORK/escape"
-"$PROGRAM" & pid=$!
+"$PROGRAM" --no-results & pid=$!
 set_up_headless_run 2000 8
 keys Return
 focus_window "^Roduzuz!$"

@@ -38,10 +38,12 @@ for at in 0,0 0,500 700,0; do
 done
 toggle i          # information view: target mode on, Roduzuz as target
 toggle a          # allele panel
+toggle v          # live chart panel
 sleep 0.3
 shot view_target_info_alleles
 press Left 0.5
 toggle p          # pause
+toggle v          # live chart panel off again
 toggle w          # wireframe
 sleep 0.3
 shot view_wireframe
@@ -53,10 +55,16 @@ wait "$PID" && status=0 || status=$?
 [ "$status" -eq 0 ] || fail "Escape: exit status $status"
 state=$(grep '^view fps' keys.out) || fail "no state line: $(cat keys.out keys.err)"
 echo "$state"
-for want in pause=1 target=1 info=1 alleles=1 wire=0; do
+for want in pause=1 target=1 info=1 alleles=1 wire=0 chart=0; do
     [[ " $state " == *" $want "* ]] || fail "after the keys expected $want: $state"
 done
 [[ "$state" != *" angle=135.5 "* ]] || fail "Left did not turn the camera: $state"
+
+# The chart panel: a white page in the bottom right corner while it is on.
+share=$(white_share "$WORK/view_target_info_alleles.png" 400x280+850+720)
+awk "BEGIN { exit !($share > 0.6) }" || fail "V showed no chart panel ($share white)"
+share=$(white_share "$WORK/view_wireframe.png" 400x280+850+720)
+awk "BEGIN { exit !($share < 0.2) }" || fail "V did not hide the chart panel ($share white)"
 
 share=$(white_share "$WORK/view_terminated.png" 1100x60+160+470)
 awk "BEGIN { exit !($share > 0.02) }" || fail "no interruption banner ($share white)"

@@ -15,12 +15,13 @@ trap '[ -n "${KEEP:-}" ] || rm -rf "$WORK"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 keys() { timeout 10 xdotool key --delay 30 "$@" 2>/dev/null; }
 
-# Runs the window program in $WORK/$1 with the rest as arguments, presses Tab
-# (to Filename) and Enter once its window shows, and waits for the end.
+# Runs the window program in $WORK/$1 with the rest as arguments (and without
+# the Results window at the end), presses Tab (to Filename) and Enter once its
+# window shows, and waits for the end.
 run_window() {
   local dir="$WORK/$1"; shift
   mkdir -p "$dir"
-  (cd "$dir" && "$PROGRAM" "$@" 2>"$dir.err") &
+  (cd "$dir" && "$PROGRAM" --no-results "$@" 2>"$dir.err") &
   local pid=$! wid
   wid=$(timeout 15 xdotool search --sync --onlyvisible --name "^Roduzuz! Settings$" 2>/dev/null | head -1)
   [ -n "$wid" ] || { kill "$pid"; fail "no settings window: $(cat "$dir.err")"; }

@@ -87,7 +87,8 @@ TEST_F(Headless, BarsShowTheTimeAndTheReplicatesDone) {
         EXPECT_FALSE(gtk_window_get_resizable(GTK_WINDOW(w.window)));
         EXPECT_EQ(LabelTexts(w.window), (std::vector<std::string>{
                                             "Time Progress", "Replicate Progress",
-                                            "Hit esc to stop simulation.", "Seed 77", "Pause"}));
+                                            "Hit esc to stop simulation.", "Seed 77", "Pause",
+                                            "Trait:"}));  // the live chart's drop-down
     };
     Run(watch);
     EXPECT_EQ(gExitFlag, 2);

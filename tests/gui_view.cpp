@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "chart/gui/ResultsWindow.h"
+#include "chart/gui/ViewChart.h"
 #include "ViewTestSupport.h"
 #include "output/DataFiles.h"
 #include "platform/Random.h"
@@ -660,9 +662,10 @@ TEST(Overlay, KeyTableAndConfirmationReadOverTheView) {
     EXPECT_EQ(frame.Text(110, 190, 700), "KEYS  (H to close)");
     EXPECT_EQ(frame.Text(137, 190, 315), "Left  Right");
     EXPECT_EQ(frame.Text(137, 315, 700), "turn the camera");
-    EXPECT_EQ(frame.Text(137 + 18 * 16, 190, 315), "+  -");
-    EXPECT_EQ(frame.Text(137 + 18 * 17, 190, 315), "H");
-    EXPECT_EQ(frame.Text(137 + 18 * 18, 315, 700), "stop the run");
+    EXPECT_EQ(frame.Text(137 + 18 * 12, 190, 315), "V");
+    EXPECT_EQ(frame.Text(137 + 18 * 17, 190, 315), "+  -");
+    EXPECT_EQ(frame.Text(137 + 18 * 18, 190, 315), "H");
+    EXPECT_EQ(frame.Text(137 + 18 * 19, 315, 700), "stop the run");
     int x = 0;
     EXPECT_EQ(frame.Text(540, 0, 800, &x), "Killed 2 Roduzuz");
     EXPECT_NEAR(x + TextWidth("Killed 2 Roduzuz", 16) / 2.0, 400, 3) << "centred";
@@ -753,12 +756,13 @@ int Drive(int argc, char** argv) {
             return 2;
         }
     }
+    gShowResults = false;  // as roduzuz --no-results: the process ends with the view
     std::atexit([] {
-        std::printf("view fps=%g pause=%d target=%d info=%d alleles=%d wire=%d angle=%g "
+        std::printf("view fps=%g pause=%d target=%d info=%d alleles=%d wire=%d chart=%d angle=%g "
                     "tilt=%g x=%g y=%g clock=%g rep=%d\n",
                     gFPS, gPauseAction, gTargetMode, gVobbleInfo, gAlleleLook, gPolygonMode,
-                    gCameraTargetAngle, gCameraTargetTilt, gCameraTargetX, gCameraTargetY,
-                    gMasterClock, gReplicateCounter);
+                    gChartLook, gCameraTargetAngle, gCameraTargetTilt, gCameraTargetX,
+                    gCameraTargetY, gMasterClock, gReplicateCounter);
         std::fflush(stdout);
     });
     PrepareRun();

@@ -11,6 +11,9 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "chart/gui/LiveChart.h"
+#include "chart/gui/ResultsWindow.h"
+#include "chart/gui/ViewChart.h"
 #include "model/Globals.h"
 #include "output/DataFiles.h"
 #include "platform/KeyState.h"
@@ -51,6 +54,7 @@ bool Toggled(int virtualKey) {
 [[noreturn]] void EndProgram() {
     glutDestroyWindow(gWindow);
     CloseFiles();
+    ShowResults();
     std::exit(0);
 }
 
@@ -171,6 +175,7 @@ void RunFrameSteps() {
     for (int i = 0; i < gStepsPerFrame && gExitFlag == 0; i++) {
         TakeTimeStep();
         OutputCheck();
+        LiveChartAfterStep();
     }
 }
 
@@ -188,6 +193,7 @@ void DrawFrame() {
         if (gTargetMode) DrawCrosshair();
     }
     if (gOverlay) RenderOverlay();
+    RenderChartPanel();
     RenderMarks();
     glColor3f(1, 1, 1);
     SwapMyBuffers();
@@ -248,6 +254,7 @@ void CheckKeyboard1() {
     if (Toggled(VK_OEM_PLUS)) FasterSteps();
     if (Toggled(VK_OEM_MINUS)) SlowerSteps();
     if (Toggled('H')) gHelpShown = !gHelpShown;
+    if (Toggled('V')) gChartLook = !gChartLook;
 }
 
 void CheckKeyboard2() {

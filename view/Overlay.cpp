@@ -150,6 +150,7 @@ const KeyHelp kKeyTable[] = {
     {"Space", "kill or remove under the crosshair"},
     {"I", "information on a Vobble"},
     {"A", "allele frequencies"},
+    {"V", "live chart"},
     {"O", "overlay on / off"},
     {"W", "wireframe"},
     {"G", "field on / off"},

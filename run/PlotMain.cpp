@@ -1,0 +1,160 @@
+// roduzuz-plot: the charts of one or more population data files as images.
+// Several files are overlaid, one colour per file, so runs with different
+// settings can be compared on one page.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "chart/ChartFiles.h"
+#include "chart/PopulationCharts.h"
+#include "chart/RunSettings.h"
+#include "model/Globals.h"
+#include "output/ReadData.h"
+
+namespace {
+
+const char* const kProgram = "roduzuz-plot";
+const int kUsageStatus = 2;
+
+void PrintUsage(FILE* out) {
+    std::fprintf(out,
+                 "Usage: %s FILE... [--out DIR] [--format png|svg|pdf] [--size WxH] [--traits NAMES]\n"
+                 "Draws the charts of population data files (\"<base> Population Data.txt\"):\n"
+                 "  <name> Plot Alleles.<ext>  allele frequency of each trait over time\n"
+                 "  <name> Plot N.<ext>        population size N over time\n"
+                 "  <name> Plot Rates.<ext>    reproduction and death rates, r, fitness,\n"
+                 "                             proportion of males, mean speed, sensing range, size\n"
+                 "Each replicate is a thin line, the mean a thick one, with a band of +/- 1\n"
+                 "standard deviation. Several files are overlaid, one colour per file, and\n"
+                 "<name> joins their bases with '+'. The title names the settings that differ\n"
+                 "from the defaults, read from \"<base> Info.txt\" beside each file.\n\n"
+                 "  --out DIR          folder of the images (default: the working directory)\n"
+                 "  --format FORMAT    png (default), svg or pdf\n"
+                 "  --size WxH         image size in pixels (points for svg and pdf),\n"
+                 "                     200x150 to 8000x8000 (default 1200x800)\n"
+                 "  --traits NAMES     allele panels to draw, comma-separated trait names as\n"
+                 "                     in the file (e.g. Speed,Red.Color); default: all\n"
+                 "  --help             this text\n\n"
+                 "Exit status: 0 done; 1 an image could not be written; 2 a bad argument or a\n"
+                 "file that cannot be read as population data.\n",
+                 kProgram);
+}
+
+int UsageError(const std::string& message) {
+    std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", kProgram, message.c_str(), kProgram);
+    return kUsageStatus;
+}
+
+bool ParseSize(const std::string& text, int* width, int* height) {
+    char extra;
+    if (std::sscanf(text.c_str(), "%dx%d%c", width, height, &extra) != 2) return false;
+    return *width >= 200 && *width <= 8000 && *height >= 150 && *height <= 8000;
+}
+
+std::vector<std::string> SplitCommas(const std::string& text) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t comma = text.find(',', start);
+        if (comma == std::string::npos) comma = text.size();
+        if (comma > start) parts.push_back(text.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return parts;
+}
+
+struct Arguments {
+    std::vector<std::string> files;
+    ChartFileOptions options;
+    bool help = false;
+};
+
+// The value of "--name VALUE" or "--name=VALUE"; false when arg is not --name.
+bool OptionValue(int argc, char** argv, int* i, const char* name, std::string* value, bool* missing) {
+    std::string arg = argv[*i];
+    std::string prefix = std::string(name) + "=";
+    if (arg.rfind(prefix, 0) == 0) {
+        *value = arg.substr(prefix.size());
+        return true;
+    }
+    if (arg != name) return false;
+    if (*i + 1 >= argc) {
+        *missing = true;
+        return true;
+    }
+    *value = argv[++*i];
+    return true;
+}
+
+// Returns -1 when the arguments are good, otherwise the exit status.
+int ParseArguments(int argc, char** argv, Arguments* args) {
+    for (int i = 1; i < argc; i++) {
+        std::string arg = argv[i], value;
+        bool missing = false;
+        if (arg == "--help" || arg == "-h") {
+            args->help = true;
+        } else if (OptionValue(argc, argv, &i, "--out", &value, &missing)) {
+            if (missing || value.empty()) return UsageError("--out needs a folder");
+            args->options.folder = value;
+        } else if (OptionValue(argc, argv, &i, "--format", &value, &missing)) {
+            if (missing || !ParseChartFormat(value, &args->options.format))
+                return UsageError("--format takes png, svg or pdf");
+        } else if (OptionValue(argc, argv, &i, "--size", &value, &missing)) {
+            if (missing || !ParseSize(value, &args->options.width, &args->options.height))
+                return UsageError("--size takes WIDTHxHEIGHT, 200x150 to 8000x8000 (e.g. 1200x800)");
+        } else if (OptionValue(argc, argv, &i, "--traits", &value, &missing)) {
+            args->options.traits = SplitCommas(value);
+            if (missing || args->options.traits.empty())
+                return UsageError("--traits needs trait names separated by commas");
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return UsageError("unknown option '" + arg + "'");
+        } else {
+            args->files.push_back(arg);
+        }
+    }
+    return -1;
+}
+
+std::string TraitList(const PopulationData& data) {
+    std::string list;
+    for (int c = 0; c < TraitColumns(data); c++) list += (c ? ", " : "") + data.columns[c];
+    return list;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::strcpy(gEndChar, "\n");
+    ReadData();
+    CaptureDefaultSettings();
+
+    Arguments args;
+    int status = ParseArguments(argc, argv, &args);
+    if (status >= 0) return status;
+    if (args.help) {
+        PrintUsage(stdout);
+        return 0;
+    }
+    if (args.files.empty()) return UsageError("no population data file given");
+
+    std::vector<PopulationData> files(args.files.size());
+    for (size_t i = 0; i < args.files.size(); i++) {
+        std::string error;
+        if (!ReadPopulationData(args.files[i], &files[i], &error)) {
+            std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
+            return kUsageStatus;
+        }
+        std::vector<std::string> unknown = UnknownTraits(files[i], args.options.traits);
+        if (!unknown.empty())
+            return UsageError("no trait \"" + unknown[0] + "\" in " + args.files[i] + " (traits: " +
+                              TraitList(files[i]) + ")");
+    }
+
+    std::vector<std::string> written, errors;
+    bool ok = WriteChartFiles(files, args.options, &written, &errors);
+    for (const std::string& path : written) std::printf("%s\n", path.c_str());
+    for (const std::string& error : errors) std::fprintf(stderr, "%s: cannot write %s\n", kProgram, error.c_str());
+    return ok ? 0 : 1;
+}

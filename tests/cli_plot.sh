@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# roduzuz-plot and roduzuz-batch --plot as a user runs them: the images of one
+# run and of two runs overlaid, each format, and the messages and exit status 2
+# of bad arguments and bad files.
+# Usage: cli_plot.sh BUILD_DIR
+set -u
+BUILD=$(cd "$1" && pwd)
+PLOT="$BUILD/roduzuz-plot"
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+cd "$WORK"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Expects status $1 and standard error matching $2 from the command after them.
+expect() {
+    local status=$1 pattern=$2
+    shift 2
+    "$@" >out.txt 2>err.txt
+    local rc=$?
+    [ "$rc" = "$status" ] || fail "$* gave status $rc, not $status ($(cat err.txt))"
+    grep -q -- "$pattern" err.txt || fail "$*: no \"$pattern\" in: $(cat err.txt)"
+}
+png_size() { file "$1" | grep -o '[0-9]* x [0-9]*'; }
+
+# ---- batch --plot: charts beside the files, after they are complete ----
+"$BUILD/roduzuz-batch" --plot --seed 5 sFilename=Low nRoduzuz=40 nReplicates=2 fSimEnd=30 2>/dev/null ||
+    fail "roduzuz-batch --plot failed"
+for kind in Alleles N Rates; do
+    [ -s "Low Plot $kind.png" ] || fail "batch --plot wrote no \"Low Plot $kind.png\""
+done
+[ "$(png_size "Low Plot N.png")" = "1200 x 800" ] || fail "batch chart size $(png_size "Low Plot N.png")"
+"$BUILD/roduzuz-batch" --plot --seed 5 sFilename=Off bTrialPopData=off fSimEnd=10 2>/dev/null ||
+    fail "batch --plot without a population file failed"
+ls Off\ Plot* >/dev/null 2>&1 && fail "charts drawn without a population data file"
+
+# ---- roduzuz-plot ----
+"$BUILD/roduzuz-batch" --seed 6 sFilename=High nRoduzuz=80 nReplicates=2 fSimEnd=30 2>/dev/null
+mkdir -p out
+"$PLOT" "Low Population Data.txt" "High Population Data.txt" --out out --size 800x600 >out.txt ||
+    fail "roduzuz-plot of two files failed"
+for kind in Alleles N Rates; do
+    grep -qx "out/Low+High Plot $kind.png" out.txt || fail "not listed: out/Low+High Plot $kind.png"
+    [ "$(png_size "out/Low+High Plot $kind.png")" = "800 x 600" ] || fail "size of $kind"
+done
+"$PLOT" "Low Population Data.txt" --format svg --traits Speed,Gender --out out >/dev/null || fail "svg"
+grep -q "<svg" "out/Low Plot Alleles.svg" || fail "no svg written"
+"$PLOT" "Low Population Data.txt" --format=pdf --out=out >/dev/null || fail "pdf"
+head -c 5 "out/Low Plot N.pdf" | grep -q "%PDF-" || fail "no pdf written"
+"$PLOT" --help | grep -q "Usage: roduzuz-plot FILE..." || fail "--help"
+
+printf 'Rep\tClock\t\n1\t2\t\n' >"Bad Population Data.txt"
+expect 2 "no population data file given" "$PLOT"
+expect 2 "unknown option '--colour'" "$PLOT" "Low Population Data.txt" --colour red
+expect 2 "--format takes png, svg or pdf" "$PLOT" "Low Population Data.txt" --format gif
+expect 2 "--size takes WIDTHxHEIGHT" "$PLOT" "Low Population Data.txt" --size 100
+expect 2 "--size takes WIDTHxHEIGHT" "$PLOT" "Low Population Data.txt" --size 10x10
+expect 2 "--out needs a folder" "$PLOT" "Low Population Data.txt" --out
+expect 2 'no trait "Spead" in Low Population Data.txt' "$PLOT" "Low Population Data.txt" --traits Spead
+expect 2 "Missing.txt: cannot be opened: No such file or directory" "$PLOT" Missing.txt
+expect 2 'Bad Population Data.txt:1: expected the label "Time", found "Rep"' "$PLOT" "Bad Population Data.txt"
+expect 2 "coefficient-of-variation" "$PLOT" "Low Population Data (CV).txt"
+expect 1 "cannot write no/such/Low Plot" "$PLOT" "Low Population Data.txt" --out no/such
+
+[ "$failures" -eq 0 ] && echo "all passed"
+exit $((failures > 0))

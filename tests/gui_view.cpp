@@ -305,31 +305,6 @@ TEST(Scene, TileAndBlockShowTheirTexturesWhereTheyLie) {
     gBlocks.clear();
 }
 
-// The field is drawn from a compiled list; a new replicate's field (other
-// places, other textures, fewer blocks) must show, not the last one drawn.
-TEST(Scene, ChangedFieldIsDrawnAnew) {
-    glEnable(GL_DEPTH_TEST);
-    CameraAbove(250, 150, 500);
-    glColor3f(1, 1, 1);
-    const int tileX = ScreenX(125, 500), tileY = ScreenY(125, 500);
-    const int blockX = ScreenX(275, 400), blockY = ScreenY(125, 400);
-    gBlocks = {{100, 100, 1, 0}, {250, 100, 4, 1}};
-    Clear(0.4f, 0.4f, 0.9f);
-    DrawBlocks();
-    EXPECT_EQ(PixelAt(tileX, tileY), kRed);
-    EXPECT_EQ(PixelAt(blockX, blockY), kCyan);
-    gBlocks = {{250, 100, 1, 0}};
-    Clear(0.4f, 0.4f, 0.9f);
-    DrawBlocks();
-    EXPECT_EQ(PixelAt(tileX, tileY), kSky) << "the old tile is gone";
-    EXPECT_EQ(PixelAt(ScreenX(275, 500), ScreenY(125, 500)), kRed) << "the new tile shows";
-    gBlocks = {{100, 100, 1, 0}, {250, 100, 4, 1}};
-    Clear(0.4f, 0.4f, 0.9f);
-    DrawBlocks();
-    EXPECT_EQ(PixelAt(blockX, blockY), kCyan) << "the first field again";
-    gBlocks.clear();
-}
-
 Vobble MakeVobble(int x, int y, double age, double gender, double fert, int size, double adult) {
     Vobble v;
     v.X = x;

@@ -134,17 +134,6 @@ void TexturedQuads(const TexturedFace* faces, int count) {
     glEnd();
 }
 
-const TexturedFace kBlockFaces[6] = {
-    {{0, 0, 100, 0, 1}, {100, 0, 100, 1, 1}, {100, 100, 100, 1, 0}, {0, 100, 100, 0, 0}},
-    {{0, 0, 0, 0, 1}, {100, 0, 0, 1, 1}, {100, 100, 0, 1, 0}, {0, 100, 0, 0, 0}},
-    {{100, 0, 0, 0, 1}, {100, 100, 0, 1, 1}, {100, 100, 100, 1, 0}, {100, 0, 100, 0, 0}},
-    {{0, 0, 0, 1, 1}, {0, 0, 100, 1, 0}, {0, 100, 100, 0, 0}, {0, 100, 0, 0, 1}},
-    {{0, 0, 0, 0, 1}, {100, 0, 0, 1, 1}, {100, 0, 100, 1, 0}, {0, 0, 100, 0, 0}},
-    {{0, 100, 0, 1, 1}, {0, 100, 100, 1, 0}, {100, 100, 100, 0, 0}, {100, 100, 0, 0, 1}}};
-
-const TexturedFace kTileFace[1] = {
-    {{0, 0, 0, 0, 0}, {100, 0, 0, 1, 0}, {100, 100, 0, 1, 1}, {0, 100, 0, 0, 1}}};
-
 }  // namespace
 
 void Draw_Init() {
@@ -254,28 +243,23 @@ void Draw_STR() {
 }
 
 void Draw_Block() {
+    static const TexturedFace kFaces[6] = {
+        {{0, 0, 100, 0, 1}, {100, 0, 100, 1, 1}, {100, 100, 100, 1, 0}, {0, 100, 100, 0, 0}},
+        {{0, 0, 0, 0, 1}, {100, 0, 0, 1, 1}, {100, 100, 0, 1, 0}, {0, 100, 0, 0, 0}},
+        {{100, 0, 0, 0, 1}, {100, 100, 0, 1, 1}, {100, 100, 100, 1, 0}, {100, 0, 100, 0, 0}},
+        {{0, 0, 0, 1, 1}, {0, 0, 100, 1, 0}, {0, 100, 100, 0, 0}, {0, 100, 0, 0, 1}},
+        {{0, 0, 0, 0, 1}, {100, 0, 0, 1, 1}, {100, 0, 100, 1, 0}, {0, 0, 100, 0, 0}},
+        {{0, 100, 0, 1, 1}, {0, 100, 100, 1, 0}, {100, 100, 100, 0, 0}, {100, 100, 0, 0, 1}}};
     glNewList(kListBlock, GL_COMPILE);
-    TexturedQuads(kBlockFaces, 6);
+    TexturedQuads(kFaces, 6);
     glEndList();
 }
 
 void Draw_Tile() {
+    static const TexturedFace kTile[1] = {
+        {{0, 0, 0, 0, 0}, {100, 0, 0, 1, 0}, {100, 100, 0, 1, 1}, {0, 100, 0, 0, 1}}};
     glNewList(kListTile, GL_COMPILE);
-    TexturedQuads(kTileFace, 1);
-    glEndList();
-}
-
-void Draw_Field(const std::vector<Block>& blocks, unsigned list) {
-    glNewList(list, GL_COMPILE);
-    int bound = -1;
-    for (const Block& b : blocks) {
-        if (b.Texture != bound) BindTexture(b.Texture);
-        bound = b.Texture;
-        glPushMatrix();
-        glTranslatef(b.X, b.Y, 0);
-        glCallList(b.Type == 1 ? kListBlock : kListTile);
-        glPopMatrix();
-    }
+    TexturedQuads(kTile, 1);
     glEndList();
 }
 

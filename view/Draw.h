@@ -5,10 +5,6 @@
 
 #include <GL/glu.h>
 
-#include <vector>
-
-#include "model/Block.h"
-
 // List numbers.
 const int kListFlag = 1;
 const int kListEgg = 2;
@@ -41,11 +37,6 @@ void Draw_SHT();
 void Draw_STR();
 void Draw_Block();
 void Draw_Tile();
-// Compiles the whole field into `list`, block by block in the order given,
-// binding a texture only where it changes. Each block keeps its own matrix:
-// moving the corners instead changes the depths in the last bit, and then the
-// food signs' bases, which lie on the floor, show or hide at other pixels.
-void Draw_Field(const std::vector<Block>& blocks, unsigned list);
 void Draw_Crosshair();
 void Draw_Unfertile_BodyLegs();
 void Draw_Fertile_BodyLegs();

@@ -148,7 +148,6 @@ void SetUpView() {
     // On from the start, so the first frame is textured like every later one.
     glEnable(GL_TEXTURE_2D);
     Draw_Init();
-    ForgetFieldList();
 }
 
 void changeSize(int width, int height) {

@@ -56,9 +56,6 @@ void SwapMyBuffers();
 const double kTargetRadius = 27;
 
 void DrawBlocks();
-// Drops the compiled field, for a new GL context (whose list names are not the
-// old one's); the next DrawBlocks compiles it again.
-void ForgetFieldList();
 void DrawResources();
 void DrawRoduzuz();
 void DrawVobble(Vobble& v);

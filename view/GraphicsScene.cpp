@@ -2,9 +2,7 @@
 // mode's crosshair with the look at and the killing of what lies under it.
 #include <GL/gl.h>
 
-#include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "model/Globals.h"
 #include "view/Draw.h"
@@ -16,14 +14,6 @@ namespace {
 
 // The crosshair works with its own, coarser degree factor.
 const double kCrosshairRadians = 0.01745;
-
-// The field list and the blocks it was compiled from.
-GLuint sFieldList = 0;
-std::vector<Block> sFieldDrawn;
-
-bool SameBlock(const Block& a, const Block& b) {
-    return a.X == b.X && a.Y == b.Y && a.Texture == b.Texture && a.Type == b.Type;
-}
 
 bool UnderCrosshair(int x, int y, double cx, double cy) {
     return std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) < kTargetRadius;
@@ -46,21 +36,14 @@ int BodyListFor(const Vobble& v) {
     return 0;
 }
 
-void ForgetFieldList() {
-    sFieldList = 0;
-    sFieldDrawn.clear();
-}
-
-// The field stays the same through a replicate: it is compiled once into a
-// display list, again whenever gBlocks differs from what the list holds.
 void DrawBlocks() {
-    if (sFieldList == 0 || gBlocks.size() != sFieldDrawn.size() ||
-        !std::equal(gBlocks.begin(), gBlocks.end(), sFieldDrawn.begin(), SameBlock)) {
-        if (sFieldList == 0) sFieldList = glGenLists(1);
-        Draw_Field(gBlocks, sFieldList);
-        sFieldDrawn = gBlocks;
+    for (const Block& b : gBlocks) {
+        BindTexture(b.Texture);
+        glPushMatrix();
+        glTranslatef(b.X, b.Y, 0);
+        glCallList(b.Type == 1 ? kListBlock : kListTile);
+        glPopMatrix();
     }
-    glCallList(sFieldList);
 }
 
 void DrawResources() {

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -26,19 +25,20 @@ struct Curve {
 bool CurveOf(int combination, const std::string& measure, Curve* curve) {
     std::vector<std::vector<double>> byTime;
     for (size_t i = 0; i < gSweepRuns.size(); i++) {
-        const PopulationTable& t = gRunTables[i];
-        if (gSweepRuns[i].combination != combination || t.measures.empty()) continue;
-        auto at = std::find(t.measures.begin(), t.measures.end(), measure);
-        if (at == t.measures.end()) continue;
+        const PopulationData& data = gRunTables[i];
+        if (gSweepRuns[i].combination != combination || data.columns.empty()) continue;
+        const int column = data.Column(measure);
+        if (column < 0) continue;
         if (byTime.empty()) {
             curve->label = DescribeCombination(gSweepRuns[i]);
-            for (const std::string& time : t.times) curve->times.push_back(std::atof(time.c_str()));
-            byTime.resize(t.times.size());
+            curve->times = data.times;
+            byTime.resize(data.times.size());
         }
-        if (t.times.size() != byTime.size()) continue;
-        for (int r = 0; r < t.replicates; r++)
+        // Runs of another stop time belong to another combination's curve.
+        if (data.times.size() != byTime.size()) continue;
+        for (int r = 0; r < data.replicates; r++)
             for (size_t row = 0; row < byTime.size(); row++)
-                byTime[row].push_back(std::atof(t.cells[r][at - t.measures.begin()][row].c_str()));
+                byTime[row].push_back(data.values[column][r][row]);
     }
     for (const std::vector<double>& values : byTime) {
         double mean, sd;
@@ -83,9 +83,9 @@ std::string ChartFileName(const std::string& measure) {
 
 std::string WriteSweepCharts() {
     std::vector<std::string> measures;
-    for (const PopulationTable& t : gRunTables)
-        if (!t.measures.empty()) {
-            measures = t.measures;
+    for (const PopulationData& data : gRunTables)
+        if (!data.columns.empty()) {
+            for (int column : MeasureColumns(data)) measures.push_back(data.columns[column]);
             break;
         }
     if (measures.empty()) return "no run has population data to chart";

@@ -1,33 +1,24 @@
-// Reading the population data files of a sweep's runs and writing its two
-// tidy tables. Values in results.csv are the files' own texts, so nothing is
-// lost or rounded twice; the summary works on their numbers.
+// Reading the population data files of a sweep's runs (with the chart
+// module's reader) and writing its two tidy tables. Values in results.csv are
+// written as the files write them ("%g"), so each reads as the file's own
+// text; the summary works on the numbers.
 #include "sweep/SweepTables.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <limits>
-#include <sstream>
 
 #include "model/Globals.h"
 #include "sweep/SweepPlan.h"
 #include "sweep/SweepRunner.h"
 
-std::vector<PopulationTable> gRunTables;
+std::vector<PopulationData> gRunTables;
 
 namespace {
 
 const char* const kLineEnd = "\r\n";
-
-std::vector<std::string> SplitCells(const std::string& line) {
-    std::vector<std::string> cells;
-    std::stringstream in(line);
-    std::string cell;
-    while (std::getline(in, cell, '\t')) cells.push_back(cell);
-    return cells;  // the tab that ends every line leaves no empty last cell
-}
 
 std::string PopulationFilePath(const SweepRun& run) {
     const char* message = nullptr;
@@ -43,14 +34,16 @@ void WriteKeyValues(std::ostream& out, const SweepRun& run) {
     for (const std::string& v : run.values) out << CsvField(v) << ",";
 }
 
-void WriteResultRows(std::ostream& out, const SweepRun& run, const PopulationTable& t) {
-    for (int r = 0; r < t.replicates; r++)
-        for (size_t row = 0; row < t.times.size(); row++)
-            for (size_t m = 0; m < t.measures.size(); m++) {
+void WriteResultRows(std::ostream& out, const SweepRun& run, const PopulationData& data) {
+    const std::vector<int> measures = MeasureColumns(data);
+    for (int r = 0; r < data.replicates; r++)
+        for (int row = 0; row < data.Rows(); row++)
+            for (int column : measures) {
                 out << RunFolderName(run.number) << ",";
                 WriteKeyValues(out, run);
-                out << run.seed << "," << r + 1 << "," << t.times[row] << ","
-                    << CsvField(t.measures[m]) << "," << t.cells[r][m][row] << kLineEnd;
+                out << run.seed << "," << r + 1 << "," << CellText(data.times[row]) << ","
+                    << CsvField(data.columns[column]) << ","
+                    << CellText(data.values[column][r][row]) << kLineEnd;
             }
 }
 
@@ -60,7 +53,7 @@ bool WriteResults(const std::string& path) {
     WriteKeyHeader(out);
     out << "seed,replicate,time,measure,value" << kLineEnd;
     for (size_t i = 0; i < gSweepRuns.size(); i++)
-        if (!gRunTables[i].measures.empty()) WriteResultRows(out, gSweepRuns[i], gRunTables[i]);
+        if (!gRunTables[i].columns.empty()) WriteResultRows(out, gSweepRuns[i], gRunTables[i]);
     return static_cast<bool>(out.flush());
 }
 
@@ -69,20 +62,19 @@ bool WriteResults(const std::string& path) {
 std::vector<double> LastValues(int combination, const std::string& measure) {
     std::vector<double> values;
     for (size_t i = 0; i < gSweepRuns.size(); i++) {
-        const PopulationTable& t = gRunTables[i];
-        if (gSweepRuns[i].combination != combination || t.measures.empty()) continue;
-        auto at = std::find(t.measures.begin(), t.measures.end(), measure);
-        if (at == t.measures.end()) continue;
-        for (int r = 0; r < t.replicates; r++)
-            values.push_back(std::strtod(t.cells[r][at - t.measures.begin()].back().c_str(), nullptr));
+        const PopulationData& data = gRunTables[i];
+        if (gSweepRuns[i].combination != combination || data.columns.empty()) continue;
+        const int column = data.Column(measure);
+        if (column < 0) continue;
+        for (int r = 0; r < data.replicates; r++) values.push_back(data.values[column][r].back());
     }
     return values;
 }
 
 // The first done run of each combination stands for its measures.
-const PopulationTable* FirstTable(int combination, const SweepRun** run) {
+const PopulationData* FirstTable(int combination, const SweepRun** run) {
     for (size_t i = 0; i < gSweepRuns.size(); i++)
-        if (gSweepRuns[i].combination == combination && !gRunTables[i].measures.empty()) {
+        if (gSweepRuns[i].combination == combination && !gRunTables[i].columns.empty()) {
             *run = &gSweepRuns[i];
             return &gRunTables[i];
         }
@@ -95,9 +87,10 @@ bool WriteSummary(const std::string& path) {
     out << "measure,n,mean,sd,min,max" << kLineEnd;
     for (int c = 0; c < gSweepCombinations; c++) {
         const SweepRun* run = nullptr;
-        const PopulationTable* first = FirstTable(c, &run);
+        const PopulationData* first = FirstTable(c, &run);
         if (first == nullptr) continue;
-        for (const std::string& measure : first->measures) {
+        for (int column : MeasureColumns(*first)) {
+            const std::string& measure = first->columns[column];
             std::vector<double> values = LastValues(c, measure);
             double mean, sd;
             MeanAndDeviation(values, &mean, &sd);
@@ -113,58 +106,15 @@ bool WriteSummary(const std::string& path) {
 
 }  // namespace
 
-bool ReadPopulationTable(const std::string& path, PopulationTable* table, std::string* error) {
-    std::ifstream in(path);
-    if (!in) {
-        *error = path + ": cannot be read";
-        return false;
-    }
-    *table = PopulationTable{};
-    std::vector<std::vector<std::string>> lines;
-    std::string line;
-    while (std::getline(in, line)) lines.push_back(SplitCells(line));
-    if (lines.size() < 3 || lines[1].empty() || lines[1][0] != "Time" ||
-        lines[2].empty()) {
-        *error = path + ": not a population data file (no \"Time\" lines)";
-        return false;
-    }
-    table->times.assign(lines[1].begin() + 1, lines[1].end());
-    // The lines of one column follow each other, one per replicate.
-    size_t replicates = 1;
-    while (2 + replicates < lines.size() && !lines[2 + replicates].empty() &&
-           lines[2 + replicates][0] == lines[2][0])
-        replicates++;
-    table->replicates = static_cast<int>(replicates);
-    table->cells.assign(replicates, {});
-    for (size_t l = 2; l < lines.size(); l++) {
-        const std::vector<std::string>& cells = lines[l];
-        if (cells.size() != table->times.size() + 1) {
-            *error = path + ":" + std::to_string(l + 1) + ": " +
-                     std::to_string(static_cast<int>(cells.size()) - 1) +
-                     " values where the time line has " + std::to_string(table->times.size());
-            return false;
-        }
-        if (cells[0] == "unused") continue;
-        const size_t r = (l - 2) % replicates;
-        if (r == 0) table->measures.push_back(cells[0]);
-        table->cells[r].emplace_back(cells.begin() + 1, cells.end());
-    }
-    if ((lines.size() - 2) % replicates != 0) {
-        *error = path + ": the last column has lines missing";
-        return false;
-    }
-    return true;
-}
-
 std::string ReadRunTables() {
     std::string report;
-    gRunTables.assign(gSweepRuns.size(), PopulationTable{});
+    gRunTables.assign(gSweepRuns.size(), PopulationData{});
     for (size_t i = 0; i < gSweepRuns.size(); i++) {
         if (gRunRecords[i].state != kRunDone) continue;
         std::string path = PopulationFilePath(gSweepRuns[i]), error;
         if (path.empty()) continue;  // population data switched off: nothing to tabulate
-        if (!ReadPopulationTable(path, &gRunTables[i], &error)) {
-            gRunTables[i] = PopulationTable{};
+        if (!ReadPopulationData(path, &gRunTables[i], &error)) {
+            gRunTables[i] = PopulationData{};
             report += error + "\n";
         }
     }
@@ -176,6 +126,20 @@ std::string WriteSweepTables() {
     if (!WriteResults(results)) return "cannot write " + results;
     if (!WriteSummary(summary)) return "cannot write " + summary;
     return "";
+}
+
+std::vector<int> MeasureColumns(const PopulationData& data) {
+    std::vector<int> columns;
+    for (size_t c = 0; c < data.columns.size(); c++)
+        if (data.columns[c] != "unused") columns.push_back(static_cast<int>(c));
+    return columns;
+}
+
+std::string CellText(double v) {
+    if (std::isnan(v)) return "NA";
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
 }
 
 void MeanAndDeviation(const std::vector<double>& values, double* mean, double* sd) {

@@ -9,20 +9,17 @@
 #include <string>
 #include <vector>
 
-// One population data file: a line per column and replicate, a cell per output
-// row, every cell followed by a tab.
-struct PopulationTable {
-    std::vector<std::string> times;     // the second "Time" line
-    std::vector<std::string> measures;  // the column labels, "unused" left out
-    int replicates = 0;
-    // cells[replicate][measure][row], the text as written
-    std::vector<std::vector<std::vector<std::string>>> cells;
-};
+#include "chart/PopulationData.h"
 
-bool ReadPopulationTable(const std::string& path, PopulationTable* table, std::string* error);
+// The done runs' population files, index by index of gSweepRuns (no columns
+// for the others).
+extern std::vector<PopulationData> gRunTables;
 
-// The done runs' tables, index by index of gSweepRuns (empty for others).
-extern std::vector<PopulationTable> gRunTables;
+// The columns of a file that are measures: all but the two "unused" ones.
+std::vector<int> MeasureColumns(const PopulationData& data);
+// A value as the population file writes it ("%g"); NA for one that is not a
+// number.
+std::string CellText(double v);
 
 // Reads the population file of every done run into gRunTables; a done run
 // whose file cannot be read is reported in the result (one line each).

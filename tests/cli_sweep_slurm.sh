@@ -47,9 +47,13 @@ cmp bytask/results.csv reference/results.csv || fail "results of the tasks diffe
 cmp bytask/summary.csv reference/summary.csv || fail "summary of the tasks differs"
 # A finished sweep has nothing left for an array; a half-done one only the rest.
 [ "$("$SWEEP" --slurm bytask)" = "every run is done: nothing to submit" ] || fail "--slurm of a done sweep"
-rm -f bytask/runs/0002/status.tsv bytask/runs/0002/*Population*
-"$SWEEP" --slurm bytask >/dev/null && grep -qx '#SBATCH --array=2' bytask/sweep.sbatch ||
-  fail "array of the one missing run: $(grep array bytask/sweep.sbatch)"
+for missing in "2|2" "1 3|1,3" "1 2 4|1-2,4"; do
+  cp -r bytask partly
+  for r in ${missing%|*}; do rm -f partly/runs/000$r/status.tsv partly/runs/000$r/*Population*; done
+  "$SWEEP" --slurm partly >/dev/null && grep -qx "#SBATCH --array=${missing#*|}" partly/sweep.sbatch ||
+    fail "array of the runs missing ($missing): $(grep array partly/sweep.sbatch)"
+  rm -rf partly
+done
 
 # ---- a real single-node SLURM ----
 missing=""

@@ -232,29 +232,21 @@ TEST_F(SweepPlanTest, TheWrittenSweepFileGivesTheSameRuns) {
     }
 }
 
-TEST(SweepTables, PopulationFileReaderKeepsTextsAndLeavesOutUnused) {
+TEST(SweepTables, MeasuresLeaveOutUnusedAndCellsReadAsTheFileWrites) {
     std::string path = "/tmp/sweep_units_pop.txt";
     std::ofstream(path) << "Time\t0\t1\t\nTime\t0\t10\t\n"
                            "N\t20\t25\t\nN\t20\t18\t\n"
                            "unused\t0\t0\t\nunused\t0\t0\t\n"
-                           "rR\t0\t0.5\t\nrR\t0\t1e-05\t\n";
-    PopulationTable t;
+                           "rR\t0\t0.333333\t\nrR\t0\t1e-05\t\n";
+    PopulationData data;
     std::string error;
-    ASSERT_TRUE(ReadPopulationTable(path, &t, &error)) << error;
-    EXPECT_EQ(t.times, (std::vector<std::string>{"0", "10"}));
-    EXPECT_EQ(t.replicates, 2);
-    EXPECT_EQ(t.measures, (std::vector<std::string>{"N", "rR"}));
-    EXPECT_EQ(t.cells[1][0][1], "18");
-    EXPECT_EQ(t.cells[1][1][1], "1e-05");
-
-    std::ofstream(path) << "Time\t0\t1\t\nTime\t0\t10\t\nN\t20\t25\t\nrR\t0\t\n";
-    EXPECT_FALSE(ReadPopulationTable(path, &t, &error));
-    EXPECT_NE(error.find(path + ":4: 1 values where the time line has 2"), std::string::npos)
-        << error;
-    std::ofstream(path) << "Egg.Hatching\t0.5\t\n";
-    EXPECT_FALSE(ReadPopulationTable(path, &t, &error));
-    EXPECT_NE(error.find("not a population data file"), std::string::npos) << error;
+    ASSERT_TRUE(ReadPopulationData(path, &data, &error)) << error;
     std::remove(path.c_str());
+    EXPECT_EQ(MeasureColumns(data), (std::vector<int>{0, 2}));
+    EXPECT_EQ(CellText(data.values[2][0][1]), "0.333333");
+    EXPECT_EQ(CellText(data.values[2][1][1]), "1e-05");
+    EXPECT_EQ(CellText(data.times[1]), "10");
+    EXPECT_EQ(CellText(std::nan("")), "NA");
 }
 
 TEST(SweepTables, CsvFieldsAndFigures) {

@@ -7,10 +7,11 @@
 // wall time), and whether the files of every run are the same.
 //
 //   roduzuz-view-bench [--out DIR] [--repeat N] [--speeds 100,50] [--no-field]
-//                      [KEY=VALUE ...]
+//                      [--shots DIR] [KEY=VALUE ...]
 //
 // --no-field: the frames draw the overlay only, as with the field switched off
-// by the G key.
+// by the G key. --shots DIR: every 25th frame of the view runs is written to
+// DIR as a PPM picture (overlay off), to compare what two builds draw.
 //
 // Needs an X display (bench/view.sh runs it under its own Xvfb).
 #include <GL/freeglut.h>
@@ -102,13 +103,15 @@ int main(int argc, char** argv) {
             speeds.clear();
             std::stringstream list(argv[++i]);
             for (std::string s; std::getline(list, s, ',');) speeds.push_back(std::atoi(s.c_str()));
+        } else if (a == "--shots" && i + 1 < argc) {
+            seeded::sShotDir = argv[++i];
         } else if (a == "--no-field") {
             seeded::sViewField = false;
         } else if (a.find('=') != std::string::npos) {
             settings.push_back(a);
         } else {
             std::fprintf(stderr,
-                         "Usage: %s [--out DIR] [--repeat N] [--speeds 100,50] [--no-field] [KEY=VALUE ...]\n",
+                         "Usage: %s [--out DIR] [--repeat N] [--speeds 100,50] [--no-field] [--shots DIR] [KEY=VALUE ...]\n",
                          argv[0]);
             return 2;
         }

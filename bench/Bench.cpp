@@ -1,17 +1,22 @@
 // roduzuz-bench: seeded runs of three configurations, each in both search modes
 // of the core (plain full scans, then the pass indexes) in this one process.
-// Prints per configuration the steps, organism-steps per second and wall time
-// of each mode, the speed-up, the peak memory so far and whether the two
-// modes wrote the same files; the last line sums the speed-ups up.
+// Prints per configuration the steps, the wall time, organism-steps per second
+// and processor time of each mode, the speed-up by wall time and by processor
+// time, the peak memory so far and whether the two modes wrote the same files;
+// the last two lines sum the speed-ups up, by processor time and (the last) by
+// wall time. On a machine shared with other work, wall time also measures the
+// others; processor time counts only this process (memory stalls included).
 //
 //   roduzuz-bench [--out DIR] [--repeat N] [default] [dense] [long]
 //
 // Output files go under DIR (default "bench-output" in the working folder),
 // one folder per configuration and mode. With --repeat N each mode runs N
-// times and its shortest wall time counts (the machine may be busy with other
-// work); the files of every run are compared.
+// times and its shortest wall time, and apart from it its shortest processor
+// time, count (the machine may be busy with other work); the files of every
+// run are compared.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,7 +51,8 @@ double PeakMegabytes() {
 
 struct Result {
     std::string name;
-    double speedUp = 0;
+    double speedUp = 0;     // by wall time
+    double cpuSpeedUp = 0;  // by processor time
     bool identical = false;
 };
 
@@ -62,7 +68,9 @@ bool RunMode(const Config& c, const std::string& dir, bool fullScans, int repeat
             std::fprintf(stderr, "%s: bad settings: %s\n", c.name, figures.message);
             return false;
         }
+        const double cpu = k == 0 ? figures.cpuSeconds : std::min(best->cpuSeconds, figures.cpuSeconds);
         if (k == 0 || figures.seconds < best->seconds) *best = figures;
+        best->cpuSeconds = cpu;
         if (k > 0 && why->empty() && !seeded::SameFiles(dir, runDir, why))
             *why = "a repeated run differs: " + *why;
     }
@@ -80,14 +88,28 @@ bool RunConfig(const Config& c, const std::string& out, int repeat, Result* resu
     result->name = c.name;
     result->identical = why.empty() && seeded::SameFiles(plainDir, fastDir, &why);
     result->speedUp = plain.seconds / fast.seconds;
-    std::printf("%-8s %7ld %10.3g | %8.2f %10.3g | %8.2f %10.3g | %7.1fx %8.0f  %s\n", c.name,
-                plain.steps, plain.organismSteps, plain.seconds, plain.organismSteps / plain.seconds,
-                fast.seconds, fast.organismSteps / fast.seconds, result->speedUp, PeakMegabytes(),
-                result->identical ? "yes" : ("NO: " + why).c_str());
+    result->cpuSpeedUp = plain.cpuSeconds / fast.cpuSeconds;
+    std::printf("%-8s %7ld %10.3g | %8.2f %10.3g %8.2f | %8.2f %10.3g %8.2f | %7.1fx %7.1fx %8.0f  %s\n",
+                c.name, plain.steps, plain.organismSteps, plain.seconds,
+                plain.organismSteps / plain.seconds, plain.cpuSeconds, fast.seconds,
+                fast.organismSteps / fast.seconds, fast.cpuSeconds, result->speedUp,
+                result->cpuSpeedUp, PeakMegabytes(), result->identical ? "yes" : ("NO: " + why).c_str());
     if (plain.steps != fast.steps || plain.organismSteps != fast.organismSteps)
         std::printf("         the two modes took different courses\n");
     std::fflush(stdout);
     return true;
+}
+
+// "<title> default 10.1x, dense 25.3x, ..." with the chosen speed-up.
+std::string Summary(const char* title, const std::vector<Result>& results, double Result::*speedUp) {
+    std::string summary = title;
+    for (size_t k = 0; k < results.size(); k++) {
+        char part[64];
+        std::snprintf(part, sizeof part, "%s %s %.1fx", k ? "," : "", results[k].name.c_str(),
+                      results[k].*speedUp);
+        summary += part;
+    }
+    return summary;
 }
 
 }  // namespace
@@ -113,9 +135,11 @@ int main(int argc, char** argv) {
     std::printf("seed %u; organism-steps: organisms alive after each step, summed; "
                 "peak: resident memory of this process so far; best of %d run(s) per mode\n",
                 kSeed, repeat);
-    std::printf("%-8s %7s %10s | %8s %10s | %8s %10s | %8s %8s  %s\n", "config", "steps",
-                "org-steps", "full s", "org-st/s", "index s", "org-st/s", "speed-up", "peak MB",
-                "files identical");
+    std::printf("wall s: wall time; org-st/s: by wall time; cpu s: processor time; speed-up by "
+                "wall time, then by processor time\n");
+    std::printf("%-8s %7s %10s | %8s %10s %8s | %8s %10s %8s | %8s %8s %8s  %s\n", "config",
+                "steps", "org-steps", "full s", "org-st/s", "cpu s", "index s", "org-st/s", "cpu s",
+                "wall", "cpu", "peak MB", "files identical");
     std::vector<Result> results;
     for (const Config& c : kConfigs) {
         bool run = wanted.empty();
@@ -127,14 +151,9 @@ int main(int argc, char** argv) {
     }
 
     bool allIdentical = !results.empty();
-    std::string summary = "speed-up:";
-    for (size_t k = 0; k < results.size(); k++) {
-        char part[64];
-        std::snprintf(part, sizeof part, "%s %s %.1fx", k ? "," : "", results[k].name.c_str(),
-                      results[k].speedUp);
-        summary += part;
-        allIdentical = allIdentical && results[k].identical;
-    }
-    std::printf("%s; files identical: %s\n", summary.c_str(), allIdentical ? "yes" : "no");
+    for (const Result& r : results) allIdentical = allIdentical && r.identical;
+    std::printf("%s\n", Summary("processor-time speed-up:", results, &Result::cpuSpeedUp).c_str());
+    std::printf("%s; files identical: %s\n", Summary("speed-up:", results, &Result::speedUp).c_str(),
+                allIdentical ? "yes" : "no");
     return allIdentical ? 0 : 1;
 }

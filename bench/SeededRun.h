@@ -4,6 +4,7 @@
 // the test that holds the two search modes to the same files.
 #pragma once
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,9 +34,16 @@ struct RunFigures {
     bool settingsOk = false;
     const char* message = "";  // the settings table's message when !settingsOk
     double seconds = 0;        // wall time of the schedule and the output files
+    double cpuSeconds = 0;     // processor time of this process over the same span
     long steps = 0;            // time steps, all replicates
     double organismSteps = 0;  // organisms alive after each step, summed
 };
+
+inline double ProcessCpuSeconds() {
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec * 1e-9;
+}
 
 inline long sSteps = 0;
 inline double sOrganismSteps = 0;
@@ -48,7 +56,7 @@ inline void CountStep() {
 inline void StartAsNewProcess() { ResetRunState(); }
 
 // Runs every replicate with the settings given, writing the output files into
-// dir (made if missing), with gFullScans = fullScans for the run.
+// dir (made if missing), in the plain search mode when fullScans (SetFullScans).
 // driveRun, when given, runs the schedule in place of RunAllReplicates (the
 // 3-D view's frames, for one).
 inline RunFigures Run(const std::string& dir, uint32_t seed, const std::vector<std::string>& settings,
@@ -64,14 +72,16 @@ inline RunFigures Run(const std::string& dir, uint32_t seed, const std::vector<s
     std::filesystem::create_directories(dir);
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(dir);
-    const bool savedMode = gFullScans;
-    gFullScans = fullScans;
+    const bool savedMode = FullScans();
+    SetFullScans(fullScans);
     sSteps = 0;
     sOrganismSteps = 0;
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ProcessCpuSeconds();
     RunSeeded(seed, CountStep, driveRun);
     figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    gFullScans = savedMode;
+    figures.cpuSeconds = ProcessCpuSeconds() - cpuStart;
+    SetFullScans(savedMode);
     std::filesystem::current_path(previous);
     figures.steps = sSteps;
     figures.organismSteps = sOrganismSteps;

@@ -1,10 +1,11 @@
 // The field of one replicate: the world grid reset to "outside", the floor tiles
 // laid on it, and the obstacle blocks placed on the floor, each kept both as a
-// record in gBlocks (drawn by the view) and as cell values in gWorld (tested by
-// the model).
+// record in gBlocks (drawn by the view) and as cells (tested by the model):
+// values in gWorld for the plain search mode, bits for the indexed one.
 #include <algorithm>
 #include <iterator>
 
+#include "model/Field.h"
 #include "model/Globals.h"
 #include "platform/Random.h"
 
@@ -14,15 +15,6 @@ namespace {
 // blocks that the field can fill up before all are placed; without a bound the
 // search for a free place would never end.
 const int kBlockPlacementDraws = 10000;
-
-bool SquareHoldsBlock(int x, int y) {
-    for (int r = y; r <= y + BlockSize; r++) {
-        const int* row = gWorld + r * MaxX;
-        for (int c = x; c <= x + BlockSize; c++)
-            if (row[c] == kCellBlock) return true;
-    }
-    return false;
-}
 
 void SetRegularBlocks() {
     for (int x = 200; x <= gFieldX - 300; x += 400)
@@ -46,7 +38,9 @@ bool PlaceRandomBlock() {
 }  // namespace
 
 void ClearWorld() {
-    std::fill(gWorld, gWorld + kWorldCells, kCellOutside);
+    // The plain mode reads the grid; the indexed mode only the bits, and leaves
+    // the grid alone.
+    ClearField(FullScans());
     for (int t = 0; t < gNumberOfTraits; t++) {
         gAlleleCount[t] = 0;
         gAlleleFreq[t] = 0;
@@ -72,8 +66,7 @@ void TileWorld() {
 void NewBlock(int type, int x, int y) {
     int texture = 1;
     if (type == 1) texture = 4 + static_cast<int>(Rand() / 32768.0 * 4.0);
-    for (int c = x; c <= x + BlockSize; c++)
-        for (int r = y; r <= y + BlockSize; r++) gWorld[r * MaxX + c] = type;
+    SetFieldCells(x, y, x + BlockSize, y + BlockSize, type);
     gBlocks.push_back(Block{x, y, texture, type});
 }
 

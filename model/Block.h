@@ -1,5 +1,6 @@
 // The field: floor tiles and obstacle blocks, held both as records in gBlocks
-// (for drawing) and as cell values in the world grid gWorld (for the model).
+// (for drawing) and as cells for the model: values in the world grid gWorld,
+// and bits (model/Field.h).
 #pragma once
 
 struct Block {

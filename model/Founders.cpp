@@ -2,6 +2,7 @@
 // the migration event, with random genomes on the replicate's gene map, random
 // sizes and ages, on free points of a 100-cell lattice; and the bottleneck
 // event, which kills a share of the population at random.
+#include "model/Field.h"
 #include "model/Globals.h"
 #include "platform/Random.h"
 
@@ -36,7 +37,7 @@ void DrawGenome(Vobble& v) {
 
 // Size, age and fertility state, then the stores that go with them.
 void DrawLifeStage(Vobble& v) {
-    std::vector<double>& r = v.Record;
+    auto& r = v.Record;
     r[kSize] = Rand() % (static_cast<int>(r[kAdultSize]) + 1);
     v.IntSize = static_cast<int>(r[kSize]);
     if (v.IntSize > 0) r[kAge] = v.IntSize / r[kAdultSize] * gLifeSpan * 0.5;
@@ -75,7 +76,7 @@ void SetRoduzuz(int count) {
         for (int draw = 0; draw < kLatticeDraws && !placed; draw++) {
             int x = (Rand() % (gFieldX / 100)) * 100 + 100;
             int y = (Rand() % (gFieldY / 100)) * 100 + 100;
-            if (gWorld[y * MaxX + x] == kCellFloor) {
+            if (CellIsFloor(x, y)) {
                 NewVobble(x, y);
                 placed = true;
             }

@@ -41,7 +41,7 @@ void SetGenes() {
 }
 
 void ExpressTraits(Vobble& v) {
-    std::vector<double>& r = v.Record;
+    auto& r = v.Record;
     int g = 0;
     for (int t = 0; t < gNumberOfTraits; t++) {
         int code = gTraitCodeNumber[t];

@@ -2,6 +2,8 @@
 // one-time allocation of the object lists and the world grid.
 #include "model/Globals.h"
 
+#include "model/Field.h"
+
 char gFile[32];
 bool gGraphics;
 int gSetRoduzuz;
@@ -53,6 +55,8 @@ std::vector<Block> gBlocks;
 std::vector<Vobble> gRoduzuz;
 std::vector<Resource> gResources;
 int* gWorld = nullptr;
+uint64_t* gFloorBits = nullptr;
+uint64_t* gBlockBits = nullptr;
 
 int gExitFlag;
 int gMasterClockInt;
@@ -115,4 +119,10 @@ void InitGlobals() {
     gRoduzuz.reserve(2000);
     gResources.reserve(1000);
     if (gWorld == nullptr) gWorld = new int[kWorldCells];
+    AllocateFieldBits();
+}
+
+void SetFullScans(bool on) {
+    gFullScans = on;
+    if (on) BringGridUpToDate();
 }

@@ -3,6 +3,7 @@
 // this header is the one place they are declared.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -84,6 +85,10 @@ extern std::vector<Block> gBlocks;
 extern std::vector<Vobble> gRoduzuz;
 extern std::vector<Resource> gResources;
 extern int* gWorld;
+// The field as bits for the indexed mode, a bit per cell of gWorld for "floor"
+// and one for "block" (model/Field.h).
+extern uint64_t* gFloorBits;
+extern uint64_t* gBlockBits;
 
 // ---- run state ----
 extern int gExitFlag;
@@ -96,13 +101,18 @@ extern char gEndChar[32];
 extern char gTexFilePath[256];
 extern char gFilePath[256];
 // Search mode of the simulation core, for tests and the benchmark only (no
-// setting reaches it). false (the default): the food and mate searches ask the
-// pass indexes of model/PassIndex.h and put off or leave out line-of-sight
-// walks whose answer could not matter. true: the plain searches, whole lists
-// in list order with every test in the order of its rule, the reference the
-// fast ones are held to, for results and for speed. Both give the same results
-// to the bit.
+// setting reaches it). Off (the default): the food and mate searches ask the
+// pass indexes of model/PassIndex.h, put off or leave out line-of-sight walks
+// whose answer could not matter, and read the field from its bits
+// (model/Field.h). On: the plain searches, whole lists in list order with every
+// test in the order of its rule, on the world grid, the reference the fast ones
+// are held to, for results and for speed. Both give the same results to the
+// bit. Asked only through FullScans(), set only through SetFullScans.
 extern bool gFullScans;
+inline bool FullScans() { return gFullScans; }
+// Sets the mode; the plain mode reads the grid, so it is written from the bits
+// first when the field was laid in the indexed mode.
+void SetFullScans(bool on);
 
 // ---- population and statistics state ----
 extern int gNumberOfRoduzuz;

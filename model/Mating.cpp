@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "model/Field.h"
 #include "model/Globals.h"
 #include "model/PassIndex.h"
 #include "platform/Random.h"
@@ -79,9 +80,9 @@ bool MeetFemale(const Vobble& male, int i, int j, Approach& approach) {
     const double range = male.Record[kSensRange];
     if (!(2 * range * range >= d)) return false;
     if (!PassesColourChoice(f)) return false;
-    if (!gFullScans && d >= 11.0 && !(d < approach.nearest)) return false;
-    const bool blocked = gFullScans ? BlockingPath(f.X, f.Y, male.X, male.Y)
-                                    : BlockingPathFast(f.X, f.Y, male.X, male.Y);
+    if (!FullScans() && d >= 11.0 && !(d < approach.nearest)) return false;
+    const bool blocked = FullScans() ? BlockingPath(f.X, f.Y, male.X, male.Y)
+                                     : BlockingPathFast(f.X, f.Y, male.X, male.Y);
     if (blocked) return false;
     if (d < 11.0) {
         const int n = ClutchSize(f);
@@ -172,7 +173,7 @@ void DrawGametes(Vobble& kid, const Vobble& father) {
 
 bool CheckForMate(Vobble& male, int index) {
     Approach approach;
-    if (PassIndexesActive()) {
+    if (!FullScans()) {
         // The candidates are fetched before the first is met: meeting one
         // changes only her, and a mating ends the search.
         static std::vector<int> candidates;

@@ -125,10 +125,19 @@ void BuildFood() {
     bool moved = !sFoodBuilt || static_cast<int>(sFoodLayout.size()) != n;
     sFoodLastLive.swap(sFoodLive);
     sFoodLive.assign((n + 63) / 64, 0);
-    for (int i = 0; i < n; i++) {
-        const Resource& r = gResources[i];
-        if (!moved) moved = sFoodLayout[i].first != r.X || sFoodLayout[i].second != r.Y;
-        if (!r.Eaten) sFoodLive[i >> 6] |= uint64_t{1} << (i & 63);
+    // Without a branch per item: this runs at the start of every pass.
+    const Resource* items = gResources.data();
+    if (!moved) {
+        int differ = 0;
+        for (int i = 0; i < n; i++)
+            differ |= (sFoodLayout[i].first ^ items[i].X) | (sFoodLayout[i].second ^ items[i].Y);
+        moved = differ != 0;
+    }
+    for (int w = 0; w < static_cast<int>(sFoodLive.size()); w++) {
+        uint64_t live = 0;
+        const int end = std::min(n - 64 * w, 64);
+        for (int b = 0; b < end; b++) live |= static_cast<uint64_t>(items[64 * w + b].Eaten == 0) << b;
+        sFoodLive[w] = live;
     }
     bool revived = moved;
     for (size_t w = 0; !revived && w < sFoodLive.size(); w++) revived = (sFoodLive[w] & ~sFoodLastLive[w]) != 0;
@@ -242,15 +251,13 @@ void PutInOrder(std::vector<int>& found, int n) {
 }  // namespace
 
 void BeginPassIndexes() {
-    sActive = !gFullScans;
+    sActive = !FullScans();
     if (!sActive) return;
     BuildFood();
     BuildFertile();
 }
 
 void EndPassIndexes() { sActive = false; }
-
-bool PassIndexesActive() { return sActive; }
 
 void PassIndexRefresh(int i) {
     if (!sActive) return;
@@ -259,7 +266,11 @@ void PassIndexRefresh(int i) {
 }
 
 void PassIndexErase(int i) {
-    if (!sActive || i >= sTracked) return;  // never taken in: nothing filed
+    if (!sActive) return;
+    // The memos follow their organisms down the list (a memo in the wrong
+    // slot would only be made again).
+    if (i < static_cast<int>(sFoodMemos.size())) sFoodMemos.erase(sFoodMemos.begin() + i);
+    if (i >= sTracked) return;  // never taken in: nothing filed
     if (sFiledCell[i] >= 0) Unfile(i);
     for (int j = i + 1; j < sTracked; j++) {
         if (sFiledCell[j] >= 0) EntryOf(j).index = j - 1;
@@ -271,6 +282,7 @@ void PassIndexErase(int i) {
 void FoodNear(int slot, int x, int y, int reach, std::vector<int>& out) {
     out.clear();
     if (reach < 0) return;
+    if (!sActive) BuildFood();
     if (slot >= static_cast<int>(sFoodMemos.size())) sFoodMemos.resize(slot + 1);
     FoodMemo& memo = sFoodMemos[slot];
     const long long mx = x - memo.x, my = y - memo.y;
@@ -312,7 +324,8 @@ void FoodEatenInPass(int k) {
 void FertileNear(int x, int y, int reach, std::vector<int>& out) {
     out.clear();
     if (reach < 0) return;
-    CatchUp();
+    if (sActive) CatchUp();
+    else BuildFertile();
     // Every element that lies within distance reach of (x, y), as the mate
     // search measures distance (the square root of the summed squares,
     // correctly rounded), has dx^2 + dy^2 <= (reach + 1)^2, and lies in the

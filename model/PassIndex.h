@@ -30,13 +30,12 @@
 
 #include <vector>
 
-// Builds both indexes from gResources and gRoduzuz; the searches use them
-// until EndPassIndexes. Does nothing when gFullScans is set.
+// Builds both indexes from gResources and gRoduzuz; the searches use them,
+// kept current by the calls below, until EndPassIndexes. Does nothing in the
+// plain mode. Outside a pass (a test calling a search directly) each query
+// builds what it needs from the lists as they stand.
 void BeginPassIndexes();
 void EndPassIndexes();
-// True between BeginPassIndexes and EndPassIndexes in indexed mode. Outside a
-// pass (tests calling CheckForMate directly) the searches scan fully.
-bool PassIndexesActive();
 
 // Organism i's position or FertFlag may have changed.
 void PassIndexRefresh(int i);

@@ -1,6 +1,7 @@
 // Food on the field: creating the items of a replicate, putting eaten items back
 // at new places, and clearing the list. An item keeps its index in gResources
 // for the whole replicate; restocking moves it rather than replacing it.
+#include "model/Field.h"
 #include "model/Globals.h"
 #include "platform/Random.h"
 
@@ -12,7 +13,7 @@ void DrawFreePlace(int& x, int& y) {
     do {
         x = Rand() % (gFieldX - 201) + 101;
         y = Rand() % (gFieldY - 201) + 101;
-    } while (gWorld[y * MaxX + x] != kCellFloor);
+    } while (!CellIsFloor(x, y));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "model/Field.h"
 #include "model/Globals.h"
 #include "model/PassIndex.h"
 #include "output/IndividualRecord.h"
@@ -16,7 +17,7 @@
 namespace {
 
 int GridValue(int x, int y) { return gWorld[y * MaxX + x]; }
-bool IsFree(int x, int y) { return GridValue(x, y) == kCellFloor; }
+bool IsFree(int x, int y) { return CellIsFloor(x, y); }
 
 // Longer than any distance between two cells of the world grid.
 const double kWholeGridReach = 2.0 * (MaxX + MaxY);
@@ -75,60 +76,49 @@ void Eat(Vobble& v, Resource& r) {
     }
 }
 
-// One food item of the plain search: eaten when within reach, otherwise scored
-// against the best so far (strictly better only, so ties keep the earlier item).
-void ConsiderFood(Vobble& v, Resource& r, double& best, FoodTarget& target) {
-    if (r.Eaten) return;
+// The food search's rule for one item, shared by both modes, which differ only
+// in where the items come from and when the line of sight is tested. First:
+// whether the item can be sensed at all (not eaten, no further than the
+// sensing range), with its distance d.
+bool Sensed(const Vobble& v, const Resource& r, double range, double* d) {
+    if (r.Eaten) return false;
     const int dx = r.X - v.X;
     const int dy = r.Y - v.Y;
-    const double d = std::sqrt(static_cast<double>(dx * dx + dy * dy));
-    const double range = v.Record[kSensRange];
-    if (d > range) return;
-    if (BlockingPath(r.X, r.Y, v.X, v.Y)) return;
-    if (StoreIsFull(v, r)) return;
-    if (d < 11.0) {
-        Eat(v, r);
-        return;
-    }
-    const double score = FoodScore(v, r, d, range);
-    if (score > best) {
-        best = score;
-        target.x = r.X;
-        target.y = r.Y;
-    }
+    *d = std::sqrt(static_cast<double>(dx * dx + dy * dy));
+    return !(*d > range);
 }
 
-// The plain food search: every item, in list order. An item eaten here changes
-// the fullness tests of the items after it.
+// Then, for a sensed item in sight: nothing when the store it would feed is
+// full; eaten when within reach; otherwise a target of the given score.
+enum class FoodUse { None, Eat, Target };
+FoodUse UseOfFood(const Vobble& v, const Resource& r, double d, double range, double* score) {
+    if (StoreIsFull(v, r)) return FoodUse::None;
+    if (d < 11.0) return FoodUse::Eat;
+    *score = FoodScore(v, r, d, range);
+    return FoodUse::Target;
+}
+
+// The plain food search: every item, in list order, the line of sight tested
+// before the stores. An item eaten here changes the fullness tests of the
+// items after it; a target replaces the best only when strictly better, so
+// ties keep the earlier item.
 void ScanAllFood(Vobble& v, double& best, FoodTarget& target) {
-    for (size_t k = 0; k < gResources.size(); k++) ConsiderFood(v, gResources[k], best, target);
-}
-
-// Whether any of n cells in a row of the world grid, from cell on, holds a
-// block; eight at a time, without a branch per cell.
-bool AnyBlockInRow(const int* cell, int n) {
-    int k = 0;
-    for (; k + 8 <= n; k += 8) {
-        int hit = 0;
-        for (int j = 0; j < 8; j++) hit |= cell[k + j] == kCellBlock;
-        if (hit) return true;
+    const double range = v.Record[kSensRange];
+    for (Resource& r : gResources) {
+        double d, score;
+        if (!Sensed(v, r, range, &d) || BlockingPath(r.X, r.Y, v.X, v.Y)) continue;
+        switch (UseOfFood(v, r, d, range, &score)) {
+        case FoodUse::None: break;
+        case FoodUse::Eat: Eat(v, r); break;
+        case FoodUse::Target:
+            if (score > best) {
+                best = score;
+                target.x = r.X;
+                target.y = r.Y;
+            }
+            break;
+        }
     }
-    for (; k < n; k++) {
-        if (cell[k] == kCellBlock) return true;
-    }
-    return false;
-}
-
-// Whether any of n cells from cell on, step cells apart, holds a block. Each
-// cell lies on another row of the grid, so each read would wait on memory;
-// the cells a few steps ahead are asked for early.
-bool AnyBlockAlong(const int* cell, long step, int n) {
-    const int kAhead = 8;
-    for (int k = 0; k < n; k++, cell += step) {
-        if (k + kAhead < n) __builtin_prefetch(cell + kAhead * step);
-        if (*cell == kCellBlock) return true;
-    }
-    return false;
 }
 
 // A food item beyond reach that the organism could head for.
@@ -148,24 +138,25 @@ struct FarFood {
 void SearchFoodNear(int i, Vobble& v, double range, double& best, FoodTarget& target) {
     static std::vector<int> candidates;
     static std::vector<FarFood> far;
-    FoodNear(i, v.X, v.Y, static_cast<int>(std::floor(range)), candidates);
+    // range >= 0 here, so truncation is its floor.
+    FoodNear(i, v.X, v.Y, static_cast<int>(range), candidates);
     far.clear();
     for (int k : candidates) {
         Resource& r = gResources[k];
-        if (r.Eaten) continue;
-        const int dx = r.X - v.X;
-        const int dy = r.Y - v.Y;
-        const double d = std::sqrt(static_cast<double>(dx * dx + dy * dy));
-        if (d > range || StoreIsFull(v, r)) continue;
-        if (d < 11.0) {
+        double d, score;
+        if (!Sensed(v, r, range, &d)) continue;
+        switch (UseOfFood(v, r, d, range, &score)) {
+        case FoodUse::None: break;
+        case FoodUse::Eat:
             if (!BlockingPathFast(r.X, r.Y, v.X, v.Y)) {
                 Eat(v, r);
                 FoodEatenInPass(k);
             }
-            continue;
+            break;
+        case FoodUse::Target:
+            if (score > best) far.push_back(FarFood{score, k});
+            break;
         }
-        const double score = FoodScore(v, r, d, range);
-        if (score > best) far.push_back(FarFood{score, k});
     }
     // Highest score first; an insertion sort keeps equal scores in list order.
     for (size_t k = 1; k < far.size(); k++) {
@@ -189,7 +180,7 @@ void SearchFood(int i, Vobble& v, double& best, FoodTarget& target) {
     const double range = v.Record[kSensRange];
     // A range that is not a number passes every item, and a range beyond any
     // distance on the grid reaches every item: both take the plain search.
-    if (!PassIndexesActive() || !(range < kWholeGridReach)) {
+    if (FullScans() || !(range < kWholeGridReach)) {
         ScanAllFood(v, best, target);
         return;
     }
@@ -215,13 +206,13 @@ const WalkRule* WalkRuleFor(double dir) {
     return &kWalk[heading / 45];
 }
 
-// Where the walk's step cell lies in the world grid, or nullptr when the
-// heading makes no step.
-const int* StepCell(const Vobble& v) {
+// The word of the floor bits that holds the walk's step cell, or nullptr when
+// the heading makes no step.
+const uint64_t* StepCellWord(const Vobble& v) {
     const WalkRule* w = WalkRuleFor(v.Record[kDir]);
     if (!w) return nullptr;
-    const long cell = static_cast<long>(v.Y + w->sy * v.IntSpeed) * MaxX + v.X + w->sx * v.IntSpeed;
-    return cell >= 0 && cell < kWorldCells ? gWorld + cell : nullptr;
+    const long cell = CellIndex(v.X + w->sx * v.IntSpeed, v.Y + w->sy * v.IntSpeed);
+    return cell >= 0 && cell < kWorldCells ? gFloorBits + (cell >> 6) : nullptr;
 }
 
 // Returns true when the organism moved (a turn on the spot is no move).
@@ -338,12 +329,12 @@ bool EndOfStep(Vobble& v, int i) {
 
 // The whole turn of organism i. Returns true when it died and left the list.
 bool VobbleTurn(int i, FoodTarget& target) {
-    // A memory hint, nothing depends on it. Organisms lie far apart in the
-    // world grid, so the first read of a walk's step cell waits on memory.
+    // A memory hint, nothing depends on it. Organisms lie far apart on the
+    // field, so the first read of a walk's step cell may wait on memory.
     // Asked for one turn ahead, it arrives while this turn's searches run.
     // (Not in the plain mode, which stays the reference for speed as well.)
-    if (!gFullScans && i + 1 < static_cast<int>(gRoduzuz.size())) {
-        if (const int* cell = StepCell(gRoduzuz[i + 1])) __builtin_prefetch(cell);
+    if (!FullScans() && i + 1 < static_cast<int>(gRoduzuz.size())) {
+        if (const uint64_t* word = StepCellWord(gRoduzuz[i + 1])) __builtin_prefetch(word);
     }
     if (gRoduzuz[i].Record[kAge] != 0 && !ActiveTurn(i, target)) return false;
     Vobble& v = gRoduzuz[i];
@@ -440,22 +431,6 @@ bool BlockingPath(int x1, int y1, int x2, int y2) {
         if (GridValue(x2, y) == kCellBlock) return true;
     }
     return false;
-}
-
-// The same cells as BlockingPath, walked with a pointer (the answer does not
-// depend on the order in which they are looked at).
-bool BlockingPathFast(int x1, int y1, int x2, int y2) {
-    if (x1 != x2) {
-        const int slope = (y1 - y2) / (x1 - x2);
-        const int from = std::min(x1, x2);
-        const int n = std::max(x1, x2) - from + 1;
-        const int* cell = gWorld + (static_cast<long>((from - x2) * slope + y2) * MaxX + from);
-        if (slope == 0) return AnyBlockInRow(cell, n);
-        return AnyBlockAlong(cell, static_cast<long>(slope) * MaxX + 1, n);
-    }
-    const int from = std::min(y1, y2);
-    const int n = std::max(y1, y2) - from + 1;
-    return AnyBlockAlong(gWorld + (static_cast<long>(from) * MaxX + x2), MaxX, n);
 }
 
 void KillVobble(Vobble& v, int index) {

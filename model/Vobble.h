@@ -3,6 +3,7 @@
 // death) and the population statistics.
 #pragma once
 
+#include <array>
 #include <vector>
 
 // Record field codes (column k + 2 of the individual file).
@@ -45,20 +46,23 @@ const int kGeneSlots = 102;
 class Vobble {
 public:
     Vobble()
-        : Record(kRecordFields, 0.0), Allele1(kGeneSlots, 0.0), Allele2(kGeneSlots, 0.0),
+        : Record{}, Allele1(kGeneSlots, 0.0), Allele2(kGeneSlots, 0.0),
           GeneChromosome(kGeneSlots, 0), GenePosition(kGeneSlots, 0),
           GeneTrait(kGeneSlots, 0) {}
 
-    std::vector<double> Record;
+    int X;
+    int Y;
+    int IntSpeed;
+    int IntSize;
+    // Held in the object itself, not behind a pointer: the organism pass reads
+    // fields all over the record for every organism in list order, and so
+    // reads the list from front to back instead of hopping about the heap.
+    std::array<double, kRecordFields> Record;
     std::vector<double> Allele1;
     std::vector<double> Allele2;
     std::vector<int> GeneChromosome;
     std::vector<int> GenePosition;
     std::vector<int> GeneTrait;
-    int X;
-    int Y;
-    int IntSpeed;
-    int IntSize;
 };
 
 // ---- genome (model/Genome.cpp) ----
@@ -77,8 +81,6 @@ void BottleneckEvent();
 void VobbleAction();
 bool TakeAStep(int tx, int ty, Vobble& v);
 bool BlockingPath(int x1, int y1, int x2, int y2);
-// BlockingPath's answer at less cost, for the indexed searches.
-bool BlockingPathFast(int x1, int y1, int x2, int y2);
 void KillVobble(Vobble& v, int index);
 void KillVobbleList();
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "model/Field.h"
 #include "model/Globals.h"
 #include "output/OutputFiles.h"
 #include "output/RunLock.h"
@@ -39,5 +40,6 @@ void CloseFiles() {
     CloseIndividualFiles();
     delete[] gWorld;
     gWorld = nullptr;
+    ReleaseFieldBits();
     ReleaseFileSet();
 }

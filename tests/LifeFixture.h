@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "model/Field.h"
 #include "model/Globals.h"
 #include "output/DataFiles.h"
 #include "output/ReadData.h"
@@ -24,8 +25,9 @@ protected:
         SRand(20240601u);
         InitGlobals();
         ReadData();
-        std::fill(gWorld, gWorld + kWorldCells, kCellOutside);
-        for (int y = 100; y <= 1900; y++) std::fill(gWorld + y * MaxX + 100, gWorld + y * MaxX + 1901, kCellFloor);
+        // Grid and bits alike, so that a test may switch the search mode.
+        ClearField(true);
+        SetFieldCells(100, 100, 1900, 1900, kCellFloor);
         ClearLists();
         gMasterClockInt = 100;
         gMasterClock = gMasterClockInt * 0.01;
@@ -54,7 +56,7 @@ protected:
         gAverageColor1 = gAverageColor2 = gAverageColor3 = 0;
     }
 
-    static void SetCell(int x, int y, int value) { gWorld[y * MaxX + x] = value; }
+    static void SetCell(int x, int y, int value) { SetFieldCell(x, y, value); }
 
     // A hatched organism of the given size class, grown up (AdultSize = size),
     // with modest stores that no bookkeeping line acts on, heading 0, never
@@ -133,3 +135,22 @@ protected:
 private:
     uint32_t savedRand_ = 0;
 };
+
+// The same cases in both search modes of the core (the parameter: the plain
+// mode on), so that the indexed searches are held to every rule the plain
+// ones are.
+class LifeTestInBothModes : public LifeTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        LifeTest::SetUp();
+        SetFullScans(GetParam());
+    }
+    void TearDown() override {
+        SetFullScans(false);
+        LifeTest::TearDown();
+    }
+};
+
+inline std::string ModeName(const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? "Plain" : "Indexed";
+}

@@ -7,8 +7,8 @@ include(GoogleTest)
 find_program(XVFB_RUN xvfb-run REQUIRED)
 set(XVFB_ARGS -a -s "-screen 0 1280x1024x24")
 
-# Programs that draw text (the charts) keep fontconfig's caches to the end; in
-# the sanitizer build those are not reported as leaks.
+# Programs that draw text (the charts, the texture tool) keep fontconfig's
+# caches to the end; in the sanitizer build those are not reported as leaks.
 set(FONT_LEAKS_KNOWN "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 
 file(GLOB CORE_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_*.cpp)
@@ -60,7 +60,7 @@ endforeach()
 # The schedule's order of calls is checked against recording stand-ins of the
 # routines it calls, linked in place of the model and output units.
 add_executable(seam_schedule tests/seam_schedule.cpp run/Schedule.cpp
-  model/Globals.cpp output/ReadData.cpp settings/SettingsTable.cpp settings/SettingRows.cpp platform/Random.cpp)
+  model/Globals.cpp model/Field.cpp output/ReadData.cpp settings/SettingsTable.cpp settings/SettingRows.cpp platform/Random.cpp)
 target_include_directories(seam_schedule PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(seam_schedule PRIVATE GTest::gtest GTest::gtest_main)
 gtest_discover_tests(seam_schedule DISCOVERY_MODE PRE_TEST)

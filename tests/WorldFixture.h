@@ -7,11 +7,14 @@
 
 #include <cstdint>
 
+#include "model/Field.h"
 #include "model/Globals.h"
 #include "output/ReadData.h"
 #include "platform/Random.h"
 
-inline int Cell(int x, int y) { return gWorld[y * MaxX + x]; }
+// A cell of the field as the mode it was laid in holds it (the grid in the
+// plain mode, the bits in the indexed one).
+inline int Cell(int x, int y) { return FieldCell(x, y); }
 
 // The generator's state after n more draws; the current state is kept.
 inline uint32_t StateAfterDraws(long n) {

@@ -139,8 +139,10 @@ cut -f3,4 failing/manifest.tsv | tail -3 | paste -sd' ' | grep -qx $'done\t0 fai
   fail "results of the failing sweep should hold runs 1 and 3"
 
 # ---- interrupted, then resumed: the same tables as the uninterrupted sweep ----
+# Runs of about a second, so that the stop lands inside the third run even on
+# a busy machine.
 cat >long.txt <<'EOF'
-fSimEnd = 200
+fSimEnd = 600
 nRoduzuz = 100, 200
 fMutationRate = 0.1, 0.3
 EOF

@@ -14,7 +14,7 @@ const long kSquareCells = 101 * 101;
 
 long CountCells(int value) {
     long n = 0;
-    for (int i = 0; i < kWorldCells; i++) n += gWorld[i] == value;
+    for (int i = 0; i < kWorldCells; i++) n += FieldCell(i % MaxX, i / MaxX) == value;
     return n;
 }
 
@@ -29,7 +29,8 @@ void ExpectBlocksApart(size_t firstBlock) {
 }
 
 TEST_F(Field, ClearWorldResetsGridAndReplicateState) {
-    std::fill(gWorld, gWorld + kWorldCells, 0);
+    ClearField(true);
+    SetFieldCells(0, 0, MaxX - 1, kWorldCells / MaxX - 1, kCellFloor);
     gAlleleCount[22] = 5;
     gAlleleFreq[0] = 0.5;
     gIndex[9] = 3;
@@ -171,8 +172,7 @@ TEST_F(Field, DensestRandomSettingsTerminate) {
 TEST_F(Field, BlockWithoutAPlaceStopsThePlacementAfterTenThousandDraws) {
     BuildField(1000, 1000, false);
     // Cover every corner the random placement can draw.
-    for (int y = 100; y <= 900; y++)
-        for (int x = 100; x <= 900; x++) gWorld[y * MaxX + x] = kCellBlock;
+    SetFieldCells(100, 100, 900, 900, kCellBlock);
     gRandomBlocks = 1;
     gSetBlocks = 5;
     uint32_t expected = StateAfterDraws(2 * 10000);
@@ -187,6 +187,60 @@ TEST_F(Field, KillBlockListEmptiesTheListButLeavesTheGrid) {
     EXPECT_TRUE(gBlocks.empty());
     EXPECT_EQ(Cell(200, 200), kCellBlock);
     EXPECT_EQ(Cell(100, 100), kCellFloor);
+}
+
+// The bits that the indexed mode reads hold, cell for cell, what the grid holds
+// (0 floor, 1 block, 2 outside), and the field built in the indexed mode from
+// the same draws has the same blocks and the same bits. Random blocks touch
+// the squares of the map of blocks in every way.
+TEST_F(Field, BitsHoldTheGridsFieldInBothModes) {
+    struct Case {
+        int field;
+        bool blocks;
+        int random, count;
+    } cases[] = {{1000, true, 0, 0}, {2000, true, 1, 200}, {3000, true, 1, 400}, {3000, false, 0, 0}};
+    // Cells where the bits and the grid disagree.
+    auto differences = [] {
+        long n = 0;
+        for (long i = 0; i < kWorldCells; i++) {
+            const int fromBits = BitAt(gFloorBits, i)   ? kCellFloor
+                                 : BitAt(gBlockBits, i) ? kCellBlock
+                                                        : kCellOutside;
+            n += fromBits != gWorld[i];
+        }
+        return n;
+    };
+    auto bitsHash = [] {
+        uint64_t h = 0;
+        for (long w = 0; w < kFieldWords; w++) h = h * 1099511628211ull ^ gFloorBits[w] ^ gBlockBits[w] << 1;
+        return h;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        SRand(77);
+        SetFullScans(true);
+        BuildField(c.field, c.field, c.blocks, c.random, c.count);
+        EXPECT_EQ(differences(), 0);
+        const uint64_t plainBits = bitsHash();
+        const std::vector<Block> plainBlocks = gBlocks;
+
+        SRand(77);
+        SetFullScans(false);
+        BuildField(c.field, c.field, c.blocks, c.random, c.count);
+        EXPECT_FALSE(GridHoldsField());
+        EXPECT_EQ(bitsHash(), plainBits);
+        ASSERT_EQ(gBlocks.size(), plainBlocks.size());
+        for (size_t k = 0; k < gBlocks.size(); k++) {
+            EXPECT_EQ(gBlocks[k].X, plainBlocks[k].X);
+            EXPECT_EQ(gBlocks[k].Y, plainBlocks[k].Y);
+            EXPECT_EQ(gBlocks[k].Texture, plainBlocks[k].Texture);
+        }
+        // Switching to the plain mode writes the grid from the bits.
+        SetFullScans(true);
+        EXPECT_TRUE(GridHoldsField());
+        EXPECT_EQ(differences(), 0);
+        SetFullScans(false);
+    }
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ enum StartState { kEgg, kJuvenile, kAdultMale, kWaitingFemale, kFertileFemale };
 // Checks the record of a founder or migrant made at clock `clock` against the
 // rules for its start state, and returns that state.
 StartState CheckStartState(const Vobble& v, double clock) {
-    const std::vector<double>& r = v.Record;
+    const auto& r = v.Record;
     const bool female = r[kGender] == 2.0;
     EXPECT_EQ(v.IntSize, r[kSize]);
     EXPECT_TRUE(v.IntSize >= 0 && v.IntSize <= r[kAdultSize]);
@@ -140,7 +140,7 @@ TEST_F(Founders, DrawsFollowTheOrderOfCreation) {
     const uint32_t end = RandState();
     SetRandState(start);
     for (const Vobble& v : gRoduzuz) {
-        const std::vector<double>& r = v.Record;
+        const auto& r = v.Record;
         int g = 0;
         for (int t = 0; t < gNumberOfTraits; t++)
             for (int k = 0; k < gTraitGeneNumber[t]; k++, g++) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "model/Field.h"
 #include "model/Globals.h"
 #include "output/ReadData.h"
 #include "platform/Random.h"
@@ -49,7 +50,7 @@ protected:
         for (const Vobble& v : gRoduzuz) {
             ASSERT_TRUE(v.X >= 100 && v.X <= gFieldX - 100 && v.Y >= 100 && v.Y <= gFieldY - 100)
                 << "code " << v.Record[kCode] << " at (" << v.X << ", " << v.Y << ") at " << clock;
-            ASSERT_NE(gWorld[v.Y * MaxX + v.X], kCellOutside) << "at " << clock;
+            ASSERT_NE(FieldCell(v.X, v.Y), kCellOutside) << "at " << clock;
         }
     }
 

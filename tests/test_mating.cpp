@@ -10,15 +10,17 @@
 
 namespace {
 
-class Mating : public LifeTest {
+class Mating : public LifeTestInBothModes {
 protected:
     // Calls the mate search for the male at index 0 and reports whether he mated.
     static bool SearchFromFirst() { return CheckForMate(gRoduzuz[0], 0); }
 };
 
+INSTANTIATE_TEST_SUITE_P(Modes, Mating, ::testing::Bool(), ModeName);
+
 // ---- mate search ----
 
-TEST_F(Mating, FemalesAreSeenWithinTwiceTheSquaredRangeAndApproachedBelow400) {
+TEST_P(Mating, FemalesAreSeenWithinTwiceTheSquaredRangeAndApproachedBelow400) {
     struct Case {
         const char* what;
         double range;
@@ -42,7 +44,7 @@ TEST_F(Mating, FemalesAreSeenWithinTwiceTheSquaredRangeAndApproachedBelow400) {
     }
 }
 
-TEST_F(Mating, HeApproachesTheNearestAndTiesKeepTheEarlier) {
+TEST_P(Mating, HeApproachesTheNearestAndTiesKeepTheEarlier) {
     struct Case {
         int eastDx, southDy;
         int x, y;
@@ -58,7 +60,7 @@ TEST_F(Mating, HeApproachesTheNearestAndTiesKeepTheEarlier) {
     }
 }
 
-TEST_F(Mating, OnlyFertileVisibleFemalesCount) {
+TEST_P(Mating, OnlyFertileVisibleFemalesCount) {
     Add(Male(1000, 1000));
     Vobble waiting = FertileFemale(1005, 1000);
     waiting.Record[kFertFlag] = 2.0;
@@ -72,7 +74,7 @@ TEST_F(Mating, OnlyFertileVisibleFemalesCount) {
     EXPECT_EQ(gRoduzuz.size(), 3u);
 }
 
-TEST_F(Mating, ContactBelowElevenLaysTheClutchHerStoresAllow) {
+TEST_P(Mating, ContactBelowElevenLaysTheClutchHerStoresAllow) {
     // Size 3: she keeps 27 STR and 1 SHT and 1 LNG.
     struct Case {
         const char* what;
@@ -143,7 +145,7 @@ TEST_F(Mating, ContactBelowElevenLaysTheClutchHerStoresAllow) {
     }
 }
 
-TEST_F(Mating, AnEmptyContactCostsHerFertilityAndTheSearchGoesOn) {
+TEST_P(Mating, AnEmptyContactCostsHerFertilityAndTheSearchGoesOn) {
     Add(Male(1000, 1000));
     Add(FertileFemale(1005, 1000, 0));  // in contact, no egg possible
     Add(FertileFemale(1000, 1006, 1));  // in contact, one egg
@@ -157,7 +159,7 @@ TEST_F(Mating, AnEmptyContactCostsHerFertilityAndTheSearchGoesOn) {
     EXPECT_EQ(gRoduzuz.size(), 5u);
 }
 
-TEST_F(Mating, ColourChoiceAcceptsTheMeanAndAbove) {
+TEST_P(Mating, ColourChoiceAcceptsTheMeanAndAbove) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {
         const char* what;
@@ -192,7 +194,7 @@ TEST_F(Mating, ColourChoiceAcceptsTheMeanAndAbove) {
     }
 }
 
-TEST_F(Mating, AMatingEndsTheMalesTurnAndSkipsHisBookkeeping) {
+TEST_P(Mating, AMatingEndsTheMalesTurnAndSkipsHisBookkeeping) {
     gEnergyCostMovement = 0;
     Vobble m = Male(1000, 1000);
     m.Record[kSHTunit] = 0;
@@ -225,7 +227,7 @@ TEST_F(Mating, AMatingEndsTheMalesTurnAndSkipsHisBookkeeping) {
 
 // ---- mutation ----
 
-TEST_F(Mating, MutateSwapsBetweenTheTraitsTwoValues) {
+TEST_P(Mating, MutateSwapsBetweenTheTraitsTwoValues) {
     struct Case {
         int code;
         double in, out;
@@ -241,10 +243,10 @@ TEST_F(Mating, MutateSwapsBetweenTheTraitsTwoValues) {
 
 // A gene map with both arms in use on every chromosome: 12 loci, centromere 5,
 // gene g on chromosome g % 27 at locus 1, 4, 7 or 10.
-class Meiosis : public Mating {
+class Meiosis : public LifeTest {
 protected:
     void SetUp() override {
-        Mating::SetUp();
+        LifeTest::SetUp();
         gNumberOfLoci = 12;
         for (int c = 0; c < gNumberOfChromosomes; c++) gCentromere[c] = 5;
         const int loci[4] = {1, 4, 7, 10};

@@ -1,4 +1,4 @@
-// The two search modes of the core, the plain full scans (gFullScans) and the
+// The two search modes of the core, the plain full scans (SetFullScans) and the
 // pass indexes, must give the same results to the bit: seeded whole runs write
 // the same files in both (and the plain ones the files the model wrote before
 // the indexes existed), every step of a crowded run leaves the same state, and
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/SeededRun.h"
+#include "model/Field.h"
 #include "tests/LifeFixture.h"
 
 namespace {
@@ -39,7 +40,7 @@ protected:
     }
     void TearDown() override {
         std::filesystem::remove_all(dir_);
-        gFullScans = false;
+        SetFullScans(false);
         gRoduzuz.clear();
         gResources.clear();
         gBlocks.clear();
@@ -158,7 +159,7 @@ std::vector<uint64_t> StepHashes(const std::vector<std::string>& settings, int s
     const char* message = nullptr;
     EXPECT_TRUE(CommitSettings(source, &message)) << message;
     for (bool& on : gFileOut) on = false;
-    gFullScans = fullScans;
+    SetFullScans(fullScans);
     SRand(99);
     PrepareRun();
     SetUpReplicate();
@@ -201,7 +202,7 @@ TEST_F(SpeedModes, EveryStepLeavesTheSameStateInBothModes) {
 class QueryEdges : public LifeTest {
 protected:
     void TearDown() override {
-        gFullScans = false;
+        SetFullScans(false);
         LifeTest::TearDown();
     }
 
@@ -211,13 +212,13 @@ protected:
         const std::vector<Vobble> roduzuz = gRoduzuz;
         const std::vector<Resource> resources = gResources;
         const uint32_t rand = RandState();
-        gFullScans = true;
+        SetFullScans(true);
         VobbleAction();
         const uint64_t plain = StateHash();
         gRoduzuz = roduzuz;
         gResources = resources;
         SetRandState(rand);
-        gFullScans = false;
+        SetFullScans(false);
         VobbleAction();
         EXPECT_EQ(StateHash(), plain) << what;
     }
@@ -261,7 +262,7 @@ TEST_F(QueryEdges, FoodPutBackInItsPlaceIsSeenAgain) {
     Add(Made(1000, 1000, 2, 2.0));
     AddFood(3, 1, 1020, 1001);
     gResources[0].Eaten = 1;
-    gFullScans = false;
+    SetFullScans(false);
     VobbleAction();  // nothing to see: the walk north
     ASSERT_EQ(gRoduzuz[0].X, 1000);
     ASSERT_EQ(gRoduzuz[0].Y, 999);

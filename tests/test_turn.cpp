@@ -8,7 +8,7 @@
 
 namespace {
 
-class Turn : public LifeTest {
+class Turn : public LifeTestInBothModes {
 protected:
     // A hatched female below her adult size: she searches food, walks and grows.
     static Vobble Juvenile(int x, int y) {
@@ -27,9 +27,11 @@ protected:
     static Vobble& Only() { return gRoduzuz.at(0); }
 };
 
+INSTANTIATE_TEST_SUITE_P(Modes, Turn, ::testing::Bool(), ModeName);
+
 // ---- food search ----
 
-TEST_F(Turn, EatsOnlyWithinDistanceBelowEleven) {
+TEST_P(Turn, EatsOnlyWithinDistanceBelowEleven) {
     struct Case {
         int dx, dy;
         bool eaten;
@@ -45,7 +47,7 @@ TEST_F(Turn, EatsOnlyWithinDistanceBelowEleven) {
     }
 }
 
-TEST_F(Turn, EatingFillsTheStoreOfTheKind) {
+TEST_P(Turn, EatingFillsTheStoreOfTheKind) {
     gEnergyCostMovement = 0;
     struct Case {
         int kind, size;
@@ -64,7 +66,7 @@ TEST_F(Turn, EatingFillsTheStoreOfTheKind) {
 }
 
 // The chosen target shows in the step taken: one cell east or one cell south.
-TEST_F(Turn, BestScoreChoosesTheTargetAndTiesKeepTheEarlierItem) {
+TEST_P(Turn, BestScoreChoosesTheTargetAndTiesKeepTheEarlierItem) {
     struct Item {
         int kind, size, dx, dy;
     };
@@ -101,7 +103,7 @@ TEST_F(Turn, BestScoreChoosesTheTargetAndTiesKeepTheEarlierItem) {
     }
 }
 
-TEST_F(Turn, UnseenFoodLeavesTheOrganismToItsWalk) {
+TEST_P(Turn, UnseenFoodLeavesTheOrganismToItsWalk) {
     Add(Juvenile(1000, 1000));
     AddFood(1, 1, 1051, 1000);  // beyond the range of 50
     AddFood(1, 1, 1020, 1000);
@@ -114,7 +116,7 @@ TEST_F(Turn, UnseenFoodLeavesTheOrganismToItsWalk) {
     EXPECT_EQ(Only().Y, 999);
 }
 
-TEST_F(Turn, FullStoresRefuseFood) {
+TEST_P(Turn, FullStoresRefuseFood) {
     // Size 2, investments 6: LNG is full above 121, SHT above 224 (and only
     // when LNG is full too), STR above 147.
     struct Case {
@@ -138,7 +140,7 @@ TEST_F(Turn, FullStoresRefuseFood) {
     }
 }
 
-TEST_F(Turn, LaterItemsSeeTheStoresAsEatingLeftThem) {
+TEST_P(Turn, LaterItemsSeeTheStoresAsEatingLeftThem) {
     Vobble v = Juvenile(1000, 1000);
     v.Record[kLNGunit] = 117;
     Add(v);
@@ -151,7 +153,7 @@ TEST_F(Turn, LaterItemsSeeTheStoresAsEatingLeftThem) {
     EXPECT_FALSE(gResources[2].Eaten);
 }
 
-TEST_F(Turn, SatedAdultMaleSkipsTheFoodSearch) {
+TEST_P(Turn, SatedAdultMaleSkipsTheFoodSearch) {
     // Size 3: sated when SHT > 1.5 * 4 and LNG > 6.
     struct Case {
         double sht, lng;
@@ -178,7 +180,7 @@ TEST_F(Turn, SatedAdultMaleSkipsTheFoodSearch) {
     EXPECT_EQ(Only().Y, 999);
 }
 
-TEST_F(Turn, HungryMaleStepsTowardsAFemaleThenTowardsFoodAndPaysTwice) {
+TEST_P(Turn, HungryMaleStepsTowardsAFemaleThenTowardsFoodAndPaysTwice) {
     Vobble m = Male(1000, 1000);
     m.IntSpeed = 2;
     Add(m);
@@ -194,7 +196,7 @@ TEST_F(Turn, HungryMaleStepsTowardsAFemaleThenTowardsFoodAndPaysTwice) {
 
 // ---- random walk ----
 
-TEST_F(Turn, WalkStepBounceAndBlockForEveryHeading) {
+TEST_P(Turn, WalkStepBounceAndBlockForEveryHeading) {
     struct Case {
         int dir;
         int stepX, stepY;      // offsets with speed 3
@@ -208,7 +210,7 @@ TEST_F(Turn, WalkStepBounceAndBlockForEveryHeading) {
     for (const Case& c : cases) {
         for (int blocked = 0; blocked <= 2; blocked++) {
             ClearLists();
-            std::fill(gWorld + 900 * MaxX, gWorld + 1100 * MaxX, kCellFloor);
+            SetFieldCells(0, 900, MaxX - 1, 1099, kCellFloor);
             Vobble v = Made(1000, 1000, 2, 2.0);
             v.IntSpeed = 3;
             v.Record[kDir] = c.dir;
@@ -227,7 +229,7 @@ TEST_F(Turn, WalkStepBounceAndBlockForEveryHeading) {
     }
 }
 
-TEST_F(Turn, FieldEdgeBouncesLikeAWall) {
+TEST_P(Turn, FieldEdgeBouncesLikeAWall) {
     Add(Made(100, 100, 2, 2.0));
     VobbleAction();
     EXPECT_EQ(Only().X, 100);
@@ -235,7 +237,7 @@ TEST_F(Turn, FieldEdgeBouncesLikeAWall) {
     EXPECT_EQ(Only().Record[kDir], 180);
 }
 
-TEST_F(Turn, TurnsOnTheSpotFreeOfChargeOrWalks) {
+TEST_P(Turn, TurnsOnTheSpotFreeOfChargeOrWalks) {
     int turns = 0;
     int walks = 0;
     for (uint32_t seed = 1; seed <= 60; seed++) {
@@ -273,7 +275,7 @@ TEST_F(Turn, TurnsOnTheSpotFreeOfChargeOrWalks) {
     EXPECT_GT(walks, 2);
 }
 
-TEST_F(Turn, HeadingOffTheCompassDoesNotMove) {
+TEST_P(Turn, HeadingOffTheCompassDoesNotMove) {
     Vobble v = Made(1000, 1000, 2, 2.0);
     v.Record[kDir] = 30;
     Add(v);
@@ -285,7 +287,7 @@ TEST_F(Turn, HeadingOffTheCompassDoesNotMove) {
 
 // ---- one step towards a target ----
 
-TEST_F(Turn, TakeAStepCases) {
+TEST_P(Turn, TakeAStepCases) {
     struct Cell {
         int x, y;
     };
@@ -318,7 +320,7 @@ TEST_F(Turn, TakeAStepCases) {
         {"at the target", 1000, 1000, {}, false, 1000, 1000, -1},
     };
     for (const Case& c : cases) {
-        std::fill(gWorld + 800 * MaxX, gWorld + 1200 * MaxX, kCellFloor);
+        SetFieldCells(0, 800, MaxX - 1, 1199, kCellFloor);
         for (const Cell& b : c.blocks) SetCell(b.x, b.y, kCellBlock);
         Vobble v = Made(1000, 1000, 2, 2.0);
         v.IntSpeed = 5;
@@ -332,7 +334,7 @@ TEST_F(Turn, TakeAStepCases) {
 
 // ---- line of sight ----
 
-TEST_F(Turn, BlockingPathSamplesTheLineFromTheLooker) {
+TEST_P(Turn, BlockingPathSamplesTheLineFromTheLooker) {
     struct Case {
         const char* what;
         int x1, y1, x2, y2;  // thing looked at, looker
@@ -355,15 +357,18 @@ TEST_F(Turn, BlockingPathSamplesTheLineFromTheLooker) {
         {"clear", 990, 1030, 1000, 1000, 1200, 1200, kCellBlock, false},
     };
     for (const Case& c : cases) {
-        std::fill(gWorld + 900 * MaxX, gWorld + 1300 * MaxX, kCellFloor);
+        SetFieldCells(0, 900, MaxX - 1, 1299, kCellFloor);
         SetCell(c.bx, c.by, c.value);
-        EXPECT_EQ(BlockingPath(c.x1, c.y1, c.x2, c.y2), c.blocked) << c.what;
+        // Each mode's own walk: the grid's in the plain mode, the bits' in the other.
+        const bool blocked = FullScans() ? BlockingPath(c.x1, c.y1, c.x2, c.y2)
+                                         : BlockingPathFast(c.x1, c.y1, c.x2, c.y2);
+        EXPECT_EQ(blocked, c.blocked) << c.what;
     }
 }
 
 // ---- end-of-step bookkeeping ----
 
-TEST_F(Turn, ConversionStorageAndGrowthInTheirOrder) {
+TEST_P(Turn, ConversionStorageAndGrowthInTheirOrder) {
     gEnergyCostMovement = 0;
     // A juvenile of size 2 (adult 4) with investments 6 unless stated: storage
     // above 10 * 2 * 6 + 4 = 124; growth to 3 needs STR >= 27 and SHT > 4.
@@ -397,7 +402,7 @@ TEST_F(Turn, ConversionStorageAndGrowthInTheirOrder) {
     }
 }
 
-TEST_F(Turn, FertilityStartsAtAdultSizeAndRipensOnTime) {
+TEST_P(Turn, FertilityStartsAtAdultSizeAndRipensOnTime) {
     struct Case {
         const char* what;
         double gender, flag, fertTime, fertTimePer;
@@ -428,7 +433,7 @@ TEST_F(Turn, FertilityStartsAtAdultSizeAndRipensOnTime) {
     }
 }
 
-TEST_F(Turn, DeathsAfterTheStoresAreSettledFirstCauseRecorded) {
+TEST_P(Turn, DeathsAfterTheStoresAreSettledFirstCauseRecorded) {
     CaptureRecords();
     struct Case {
         const char* what;
@@ -468,7 +473,7 @@ TEST_F(Turn, DeathsAfterTheStoresAreSettledFirstCauseRecorded) {
     }
 }
 
-TEST_F(Turn, HeadingForFoodSkipsTheBookkeeping) {
+TEST_P(Turn, HeadingForFoodSkipsTheBookkeeping) {
     Vobble v = Juvenile(1000, 1000);
     v.Record[kSHTunit] = 0;
     v.Record[kLNGunit] = 0;
@@ -486,7 +491,7 @@ TEST_F(Turn, HeadingForFoodSkipsTheBookkeeping) {
 
 // ---- hatching ----
 
-TEST_F(Turn, EggHatchesWhenItsTimeIsDueAndKeepsItsBookkeeping) {
+TEST_P(Turn, EggHatchesWhenItsTimeIsDueAndKeepsItsBookkeeping) {
     gEnergyCostSensing = 0.000025;
     gEnergyCostBasal = 0.001;
     for (double late : {0.0, 0.01}) {
@@ -521,7 +526,7 @@ TEST_F(Turn, EggHatchesWhenItsTimeIsDueAndKeepsItsBookkeeping) {
 
 // ---- the pass over a changing list ----
 
-TEST_F(Turn, EveryOrganismBehindADeathIsVisitedOnce) {
+TEST_P(Turn, EveryOrganismBehindADeathIsVisitedOnce) {
     gEnergyCostMovement = 0;
     const bool starves[] = {true, false, true, true, false, false, true};
     for (int k = 0; k < 7; k++) {
@@ -542,7 +547,7 @@ TEST_F(Turn, EveryOrganismBehindADeathIsVisitedOnce) {
     }
 }
 
-TEST_F(Turn, ColourMeansCoverEveryVisitedOrganism) {
+TEST_P(Turn, ColourMeansCoverEveryVisitedOrganism) {
     gMateColor1 = true;
     gAverageColor2 = 0.7;  // channel off: keeps its mean
     Vobble egg = Made(1000, 1000, 0, 2.0);
@@ -577,7 +582,7 @@ TEST_F(Turn, ColourMeansCoverEveryVisitedOrganism) {
 
 // ---- removal ----
 
-TEST_F(Turn, KillVobbleTakesItsHighAllelesAndKeepsTheOrder) {
+TEST_P(Turn, KillVobbleTakesItsHighAllelesAndKeepsTheOrder) {
     for (int k = 0; k < 3; k++) {
         Vobble v = Made(1000, 1000, 2, 2.0);
         v.Record[kCode] = k + 1;
@@ -606,7 +611,7 @@ TEST_F(Turn, KillVobbleTakesItsHighAllelesAndKeepsTheOrder) {
     EXPECT_EQ(gRoduzuz[1].Record[kCode], 3);
 }
 
-TEST_F(Turn, KillVobbleListEmptiesThePopulationWithoutCountingDeaths) {
+TEST_P(Turn, KillVobbleListEmptiesThePopulationWithoutCountingDeaths) {
     for (int k = 0; k < 4; k++) Add(Made(1000, 1000, 2, 2.0));
     gAlleleCount[3] = 7;
     KillVobbleList();
@@ -616,7 +621,7 @@ TEST_F(Turn, KillVobbleListEmptiesThePopulationWithoutCountingDeaths) {
     EXPECT_EQ(gAlleleCount[3], 7);
 }
 
-TEST_F(Turn, RecordsAreWrittenUnderTheSwitchAndTheFitnessCutoff) {
+TEST_P(Turn, RecordsAreWrittenUnderTheSwitchAndTheFitnessCutoff) {
     CaptureRecords();
     gFitnessOutput = 3;
     const double eggs[] = {2, 3, 5, 0, 4};

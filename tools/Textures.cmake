@@ -17,7 +17,7 @@ add_custom_command(OUTPUT ${TEXTURE_FILES}
   # In a sanitizer build the leak checker would stop at the font library's
   # cache, which it keeps to the end of the process; our own leaks still count.
   COMMAND ${CMAKE_COMMAND} -E env
-    LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan-fonts.supp:print_suppressions=0
+    LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0
     $<TARGET_FILE:make_textures> ${TEXTURE_DIR}
   DEPENDS make_textures
   COMMENT "Drawing the view's textures")

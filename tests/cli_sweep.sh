@@ -149,10 +149,19 @@ EOF
 "$SWEEP" long.txt --seeds 1-2 --jobs 2 --out straight 2>/dev/null || fail "uninterrupted long sweep"
 "$SWEEP" long.txt --seeds 1-2 --jobs 1 --out cut 2>cut.err &
 pid=$!
-for _ in $(seq 1 600); do
+# Stop it while a run is under way: some done, and one started (its batch
+# tool has printed its seed) but not ended.
+under_way() {
+  local s
+  for s in cut/runs/*/status.tsv; do
+    grep -qx $'status\trunning' "$s" 2>/dev/null && grep -q seed "${s%/*}/batch.log" 2>/dev/null && return 0
+  done
+  return 1
+}
+for _ in $(seq 1 1500); do
   done_runs=$(cat cut/runs/*/status.tsv 2>/dev/null | grep -c $'^status\tdone') || true
-  [ "${done_runs:-0}" -ge 2 ] && break
-  sleep 0.02
+  [ "${done_runs:-0}" -ge 2 ] && under_way && break
+  sleep 0.01
 done
 kill -INT "$pid" || fail "the sweep ended before it could be interrupted"
 set +e; wait "$pid"; status=$?; set -e

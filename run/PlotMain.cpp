@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,10 @@ void PrintUsage(FILE* out) {
                  "Each replicate is a thin line, the mean a thick one, with a band of +/- 1\n"
                  "standard deviation. Several files are overlaid, one colour per file, and\n"
                  "<name> joins their bases with '+'. The title names the settings that differ\n"
-                 "from the defaults, read from \"<base> Info.txt\" beside each file.\n\n"
-                 "  --out DIR          folder of the images (default: the working directory)\n"
+                 "from the defaults, read from \"<base> Settings.txt\" beside each file (from\n"
+                 "\"<base> Info.txt\" for runs that wrote no settings file).\n\n"
+                 "  --out DIR          folder of the images, made when missing (default: the\n"
+                 "                     working directory)\n"
                  "  --format FORMAT    png (default), svg or pdf\n"
                  "  --size WxH         image size in pixels (points for svg and pdf),\n"
                  "                     200x150 to 8000x8000 (default 1200x800)\n"
@@ -160,6 +163,17 @@ int main(int argc, char** argv) {
         if (!unknown.empty())
             return UsageError("no trait \"" + unknown[0] + "\" in " + args.files[i] + " (traits: " +
                               TraitList(files[i]) + ")");
+    }
+
+    // The folder of the images is made when missing, as the sweep's --out is.
+    if (!args.options.folder.empty()) {
+        std::error_code made;
+        std::filesystem::create_directories(args.options.folder, made);
+        if (made) {
+            std::fprintf(stderr, "%s: cannot make the folder %s: %s\n", kProgram,
+                         args.options.folder.c_str(), made.message().c_str());
+            return 1;
+        }
     }
 
     std::vector<std::string> written, errors;

@@ -60,7 +60,10 @@ expect 2 'no trait "Spead" in Low Population Data.txt' "$PLOT" "Low Population D
 expect 2 "Missing.txt: cannot be opened: No such file or directory" "$PLOT" Missing.txt
 expect 2 'Bad Population Data.txt:1: expected the label "Time", found "Rep"' "$PLOT" "Bad Population Data.txt"
 expect 2 "coefficient-of-variation" "$PLOT" "Low Population Data (CV).txt"
-expect 1 "cannot write no/such/Low Plot" "$PLOT" "Low Population Data.txt" --out no/such
+expect 1 "cannot make the folder Low Population Data.txt/sub" "$PLOT" "Low Population Data.txt" \
+    --out "Low Population Data.txt/sub"
+"$PLOT" "Low Population Data.txt" --out new/folder >/dev/null || fail "--out with a missing folder"
+[ -s "new/folder/Low Plot N.png" ] || fail "the missing --out folder was not made"
 
 [ "$failures" -eq 0 ] && echo "all passed"
 exit $((failures > 0))

@@ -56,7 +56,7 @@ bool SampleLiveSeries() {
     const int replicate = atEnd && gExitFlag == 1 ? gReplicateCounter - 1 : gReplicateCounter;
     if (replicate == sReplicate && gMasterClockInt == sLastStep) return false;
     sLastStep = gMasterClockInt;
-    const bool tableOn = gFileOut[0] || gFileOut[1];
+    const bool tableOn = gFileOut[kPopulationFile] || gFileOut[kVariationFile];
     if (replicate != sReplicate || gLiveSeries.empty()) {
         gLiveSeries.emplace_back();
         sReplicate = replicate;

@@ -91,8 +91,8 @@ void ClearPopulationTables() {
 }
 
 void RemoveOldPopulationFiles() {
-    if (gFileOut[0]) unlink(OutputFileName(kPopulationSuffix).c_str());
-    if (gFileOut[1]) unlink(OutputFileName(kVariationSuffix).c_str());
+    if (gFileOut[kPopulationFile]) unlink(OutputFileName(kPopulationSuffix).c_str());
+    if (gFileOut[kVariationFile]) unlink(OutputFileName(kVariationSuffix).c_str());
 }
 
 void WriteFirstPopulation() {

@@ -78,13 +78,13 @@ bool NamesAreFree(std::string* refusal) {
 
 std::vector<std::string> FileSetNames() {
     std::vector<std::string> names;
-    if (gFileOut[0]) names.push_back(OutputFileName(kPopulationSuffix));
-    if (gFileOut[1]) names.push_back(OutputFileName(kVariationSuffix));
-    if (gFileOut[2]) {
+    if (gFileOut[kPopulationFile]) names.push_back(OutputFileName(kPopulationSuffix));
+    if (gFileOut[kVariationFile]) names.push_back(OutputFileName(kVariationSuffix));
+    if (gFileOut[kInfoFile]) {
         names.push_back(OutputFileName(kInfoSuffix));
         names.push_back(OutputFileName(kSettingsSuffix));
     }
-    if (gFileOut[3])
+    if (gFileOut[kIndividualFiles])
         for (int k = 1; k <= gReplicates && k <= kMaxReplicates; k++)
             names.push_back(IndividualFileName(k));
     return names;

@@ -20,6 +20,7 @@
 #include <map>
 
 #include "model/Globals.h"
+#include "output/RunLock.h"
 #include "sweep/SweepPlan.h"
 
 namespace fs = std::filesystem;
@@ -265,18 +266,9 @@ bool RunFilesComplete(int number, std::string* missing) {
         *missing = "settings.txt (invalid settings)";
         return false;
     }
-    std::vector<std::string> names;
-    const std::string base = gFile;
-    if (gFileOut[0]) names.push_back(base + " Population Data.txt");
-    if (gFileOut[1]) names.push_back(base + " Population Data (CV).txt");
-    if (gFileOut[2]) {
-        names.push_back(base + " Info.txt");
-        names.push_back(base + " Settings.txt");  // written with the information file
-    }
-    if (gFileOut[3])
-        for (int k = 1; k <= gReplicates; k++)
-            names.push_back(base + " Individuals Rep " + std::to_string(k) + ".txt");
-    for (const std::string& name : names)
+    // The names the run's settings write, as the batch tool claims them (the
+    // sweep's own path prefix is empty, so they are relative to the run folder).
+    for (const std::string& name : FileSetNames())
         if (!fs::exists(RunFolder(number) + "/" + name)) {
             *missing = name;
             return false;

@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "model/Globals.h"
+#include "output/OutputFiles.h"
 #include "sweep/SweepPlan.h"
 #include "sweep/SweepRunner.h"
 
@@ -22,8 +23,8 @@ const char* const kLineEnd = "\r\n";
 
 std::string PopulationFilePath(const SweepRun& run) {
     const char* message = nullptr;
-    if (!CommitRunSettings(run, &message) || !gFileOut[0]) return "";
-    return RunFolder(run.number) + "/" + gFile + " Population Data.txt";
+    if (!CommitRunSettings(run, &message) || !gFileOut[kPopulationFile]) return "";
+    return RunFolder(run.number) + "/" + gFile + kPopulationSuffix;
 }
 
 void WriteKeyHeader(std::ostream& out) {

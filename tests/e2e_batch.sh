@@ -3,26 +3,7 @@
 # its errors, the files of a run and their shape, the same seed giving the same
 # files, SIGINT/SIGTERM completing the files, and a file that cannot be created.
 # Needs no display.
-set -euo pipefail
-BUILD_DIR=$(cd "$1" && pwd)
-BATCH="$BUILD_DIR/roduzuz-batch"
-[ -x "$BATCH" ] || { echo "FAIL: $BATCH not built" >&2; exit 1; }
-WORK=$(mktemp -d)
-trap '[ -n "${KEEP:-}" ] || rm -rf "$WORK"' EXIT
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# run NAME ARGS...: runs the tool in $WORK/NAME (made empty) with no display;
-# sets $status, $out and $err.
-run() {
-  local name=$1; shift
-  rm -rf "${WORK:?}/$name"; mkdir -p "$WORK/$name"
-  out="$WORK/$name.out"; err="$WORK/$name.err"
-  set +e
-  (cd "$WORK/$name" && env -u DISPLAY "$BATCH" "$@" >"$out" 2>"$err")
-  status=$?
-  set -e
-}
+source "$(dirname "$0")/BatchScript.sh"
 
 expect_status() {
   [ "$status" -eq "$1" ] || fail "$2: exit status $status, expected $1; stderr: $(cat "$err")"

@@ -5,25 +5,7 @@
 # override each other, and a table of bad files (message with file and line,
 # status 2, nothing made).
 # Needs no display.
-set -euo pipefail
-BUILD_DIR=$(cd "$1" && pwd)
-BATCH="$BUILD_DIR/roduzuz-batch"
-[ -x "$BATCH" ] || { echo "FAIL: $BATCH not built" >&2; exit 1; }
-WORK=$(mktemp -d)
-trap '[ -n "${KEEP:-}" ] || rm -rf "$WORK"' EXIT
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# run NAME ARGS...: runs the tool in $WORK/NAME (made empty); sets $status, $err.
-run() {
-  local name=$1; shift
-  rm -rf "${WORK:?}/$name"; mkdir -p "$WORK/$name"
-  err="$WORK/$name.err"
-  set +e
-  (cd "$WORK/$name" && env -u DISPLAY "$BATCH" "$@" >/dev/null 2>"$err")
-  status=$?
-  set -e
-}
+source "$(dirname "$0")/BatchScript.sh"
 
 # same_files A B: the same file names, the same bytes (the date lines aside).
 same_files() {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "model/Globals.h"
@@ -68,6 +69,12 @@ std::vector<uint64_t> sFoodRows, sFoodColumns;
 // as each pass starts; an item eaten during the pass has its bit cleared.
 // sFoodLastLive is the set of the pass before.
 std::vector<uint64_t> sFoodLive, sFoodLastLive;
+// The food list as it stood when the tables and sFoodLive last matched it: at
+// the end of the last pass (its eating told to sFoodLive) or of the last
+// build. A pass that finds the list as it was then (most do: food is restocked
+// once per time unit) keeps both as they are, for a compare of a few
+// kilobytes instead of a look at every item.
+std::vector<Resource> sFoodSeen;
 
 // The food around an organism's place, remembered from one pass to the next:
 // organisms move a few cells per step, and food moves only when restocked. A
@@ -84,7 +91,7 @@ struct FoodMemo {
     int x = 0, y = 0;
     int reach = -1;
     uint64_t generation = 0;
-    std::vector<Filed> items;
+    std::vector<FoodSpot> items;
 };
 std::vector<FoodMemo> sFoodMemos;
 uint64_t sFoodGeneration = 0;
@@ -120,7 +127,15 @@ void BuildFoodTable(std::vector<uint64_t>& table, bool rows) {
     }
 }
 
+bool FoodAsSeen() {
+    return sFoodBuilt && sFoodSeen.size() == gResources.size() &&
+           std::memcmp(sFoodSeen.data(), gResources.data(), gResources.size() * sizeof(Resource)) == 0;
+}
+
+void NoteFoodSeen() { sFoodSeen.assign(gResources.begin(), gResources.end()); }
+
 void BuildFood() {
+    if (FoodAsSeen()) return;
     const int n = static_cast<int>(gResources.size());
     bool moved = !sFoodBuilt || static_cast<int>(sFoodLayout.size()) != n;
     sFoodLastLive.swap(sFoodLive);
@@ -142,15 +157,17 @@ void BuildFood() {
     bool revived = moved;
     for (size_t w = 0; !revived && w < sFoodLive.size(); w++) revived = (sFoodLive[w] & ~sFoodLastLive[w]) != 0;
     if (revived) sFoodGeneration += 1;
-    if (!moved) return;
-    sFoodLayout.clear();
-    for (const Resource& r : gResources) sFoodLayout.emplace_back(r.X, r.Y);
-    sFoodBuilt = true;
-    sFoodWords = (n + 63) / 64;
-    sFoodLevels = 1;
-    while ((2 << (sFoodLevels - 1)) <= kFoodBands) sFoodLevels += 1;
-    BuildFoodTable(sFoodRows, true);
-    BuildFoodTable(sFoodColumns, false);
+    if (moved) {
+        sFoodLayout.clear();
+        for (const Resource& r : gResources) sFoodLayout.emplace_back(r.X, r.Y);
+        sFoodBuilt = true;
+        sFoodWords = (n + 63) / 64;
+        sFoodLevels = 1;
+        while ((2 << (sFoodLevels - 1)) <= kFoodBands) sFoodLevels += 1;
+        BuildFoodTable(sFoodRows, true);
+        BuildFoodTable(sFoodColumns, false);
+    }
+    NoteFoodSeen();
 }
 
 // Word pointers of the two unions of 2^level bands that cover bands b0 .. b1.
@@ -257,7 +274,10 @@ void BeginPassIndexes() {
     BuildFertile();
 }
 
-void EndPassIndexes() { sActive = false; }
+void EndPassIndexes() {
+    if (sActive) NoteFoodSeen();
+    sActive = false;
+}
 
 void PassIndexRefresh(int i) {
     if (!sActive) return;
@@ -279,9 +299,8 @@ void PassIndexErase(int i) {
     sTracked -= 1;
 }
 
-void FoodNear(int slot, int x, int y, int reach, std::vector<int>& out) {
-    out.clear();
-    if (reach < 0) return;
+FoodSpots FoodAround(int slot, int x, int y, int reach) {
+    if (reach < 0) return FoodSpots{nullptr, nullptr};
     if (!sActive) BuildFood();
     if (slot >= static_cast<int>(sFoodMemos.size())) sFoodMemos.resize(slot + 1);
     FoodMemo& memo = sFoodMemos[slot];
@@ -304,17 +323,11 @@ void FoodNear(int slot, int x, int y, int reach, std::vector<int>& out) {
             for (; bits != 0; bits &= bits - 1) {
                 const int i = w * 64 + __builtin_ctzll(bits);
                 const long long dx = at[i].first - x, dy = at[i].second - y;
-                if (dx * dx + dy * dy <= farLimit) memo.items.push_back(Filed{at[i].first, at[i].second, i});
+                if (dx * dx + dy * dy <= farLimit) memo.items.push_back(FoodSpot{at[i].first, at[i].second, i});
             }
         }
     }
-    const long long limit = (reach + 1LL) * (reach + 1LL);
-    const uint64_t* live = sFoodLive.data();
-    for (const Filed& f : memo.items) {
-        if (!(live[f.index >> 6] >> (f.index & 63) & 1)) continue;
-        const long long dx = f.x - x, dy = f.y - y;
-        if (dx * dx + dy * dy <= limit) out.push_back(f.index);
-    }
+    return FoodSpots{memo.items.data(), memo.items.data() + memo.items.size()};
 }
 
 void FoodEatenInPass(int k) {
@@ -324,24 +337,25 @@ void FoodEatenInPass(int k) {
 void FertileNear(int x, int y, int reach, std::vector<int>& out) {
     out.clear();
     if (reach < 0) return;
-    if (sActive) CatchUp();
-    else BuildFertile();
+    if (!sActive) BuildFertile();
+    else if (sTracked < static_cast<int>(gRoduzuz.size())) CatchUp();
     // Every element that lies within distance reach of (x, y), as the mate
     // search measures distance (the square root of the summed squares,
     // correctly rounded), has dx^2 + dy^2 <= (reach + 1)^2, and lies in the
-    // cells of the box around it.
-    const long long limit = (reach + 1LL) * (reach + 1LL);
+    // cells of the box around it. Most boxes hold no fertile female at all.
     const int c0 = FertileGrid::Column(x - reach), c1 = FertileGrid::Column(x + reach);
     const int r0 = FertileGrid::Row(y - reach), r1 = FertileGrid::Row(y + reach);
     const uint64_t rowMask = (uint64_t{2} << (c1 - c0)) - 1;
-    for (int r = r0; r <= r1; r++) {
-        const int first = r * FertileGrid::kColumns + c0;
-        for (uint64_t bits = sFertileOccupied >> first & rowMask; bits != 0; bits &= bits - 1) {
-            for (const Filed& f : sFertileCells[first + __builtin_ctzll(bits)]) {
-                const long long dx = f.x - x, dy = f.y - y;
-                if (dx * dx + dy * dy <= limit) out.push_back(f.index);
-            }
+    uint64_t box = 0;
+    for (int r = r0; r <= r1; r++) box |= rowMask << (r * FertileGrid::kColumns + c0);
+    box &= sFertileOccupied;
+    if (box == 0) return;
+    const long long limit = (reach + 1LL) * (reach + 1LL);
+    for (; box != 0; box &= box - 1) {
+        for (const Filed& f : sFertileCells[__builtin_ctzll(box)]) {
+            const long long dx = f.x - x, dy = f.y - y;
+            if (dx * dx + dy * dy <= limit) out.push_back(f.index);
         }
     }
-    PutInOrder(out, sTracked);
+    if (out.size() > 1) PutInOrder(out, sTracked);
 }

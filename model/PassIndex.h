@@ -42,13 +42,27 @@ void PassIndexRefresh(int i);
 // Organism i has been erased from gRoduzuz; later ones moved down by one.
 void PassIndexErase(int i);
 
-// Every food item not eaten within distance reach of (x, y), measured as the
-// food search measures it, and perhaps a few more just beyond or eaten, by
-// ascending index in gResources, into out (replaced). A negative reach gives
-// none. slot is the searcher's index in gRoduzuz, under which the items around
-// its place are remembered for its next search.
-void FoodNear(int slot, int x, int y, int reach, std::vector<int>& out);
-// Food item k was eaten during the pass: FoodNear may leave it out from now on.
+// A food item as the food index holds it: the place it lay at when filed
+// (items move only between passes) and its index in gResources.
+struct FoodSpot {
+    int x, y;
+    int index;
+};
+struct FoodSpots {
+    const FoodSpot* first;
+    const FoodSpot* last;
+    const FoodSpot* begin() const { return first; }
+    const FoodSpot* end() const { return last; }
+};
+// The food items around (x, y), by ascending index in gResources: among them
+// every item not eaten within distance reach of (x, y), measured as the food
+// search measures it (so with dx^2 + dy^2 <= (reach + 1)^2), and some further
+// away or eaten since, which the caller tells apart itself. Valid until the
+// next call. A negative reach gives none. slot is the searcher's index in
+// gRoduzuz, under which the items around its place are remembered for its
+// next search.
+FoodSpots FoodAround(int slot, int x, int y, int reach);
+// Food item k was eaten during the pass: later searches may leave it out.
 void FoodEatenInPass(int k);
 // Every organism with FertFlag 3 within distance reach of (x, y), measured as
 // the mate search measures it, and perhaps a few more just beyond or no longer

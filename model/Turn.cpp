@@ -127,8 +127,8 @@ struct FarFood {
     int k;
 };
 
-// The food search over the items that the pass index finds within the sensing
-// range (only those can pass d <= range), with the same outcome as the plain
+// The food search over the items that the pass index finds around the
+// organism, of which only those within the sensing range can pass d <= range, with the same outcome as the plain
 // search. The line of sight is the dearest test and has no side effect, so it
 // is put off: items in reach are taken in list order as before (each one eaten
 // changes the fullness tests of the later ones), and the items further away are
@@ -136,12 +136,16 @@ struct FarFood {
 // the highest score above 0; the scored items are then tried from the highest
 // score down, earlier first on equal scores, and the first one in sight is it.
 void SearchFoodNear(int i, Vobble& v, double range, double& best, FoodTarget& target) {
-    static std::vector<int> candidates;
     static std::vector<FarFood> far;
-    // range >= 0 here, so truncation is its floor.
-    FoodNear(i, v.X, v.Y, static_cast<int>(range), candidates);
     far.clear();
-    for (int k : candidates) {
+    // range >= 0 here, so truncation is its floor; an item further than
+    // reach + 1 on the grid is further than the range.
+    const int reach = static_cast<int>(range);
+    const long long limit = (reach + 1LL) * (reach + 1LL);
+    for (const FoodSpot& spot : FoodAround(i, v.X, v.Y, reach)) {
+        const long long sx = spot.x - v.X, sy = spot.y - v.Y;
+        if (sx * sx + sy * sy > limit) continue;
+        const int k = spot.index;
         Resource& r = gResources[k];
         double d, score;
         if (!Sensed(v, r, range, &d)) continue;
@@ -204,15 +208,6 @@ const WalkRule* WalkRuleFor(double dir) {
     const int heading = static_cast<int>(dir);
     if (heading < 0 || heading > 315 || heading % 45 != 0) return nullptr;
     return &kWalk[heading / 45];
-}
-
-// The word of the floor bits that holds the walk's step cell, or nullptr when
-// the heading makes no step.
-const uint64_t* StepCellWord(const Vobble& v) {
-    const WalkRule* w = WalkRuleFor(v.Record[kDir]);
-    if (!w) return nullptr;
-    const long cell = CellIndex(v.X + w->sx * v.IntSpeed, v.Y + w->sy * v.IntSpeed);
-    return cell >= 0 && cell < kWorldCells ? gFloorBits + (cell >> 6) : nullptr;
 }
 
 // Returns true when the organism moved (a turn on the spot is no move).
@@ -329,13 +324,6 @@ bool EndOfStep(Vobble& v, int i) {
 
 // The whole turn of organism i. Returns true when it died and left the list.
 bool VobbleTurn(int i, FoodTarget& target) {
-    // A memory hint, nothing depends on it. Organisms lie far apart on the
-    // field, so the first read of a walk's step cell may wait on memory.
-    // Asked for one turn ahead, it arrives while this turn's searches run.
-    // (Not in the plain mode, which stays the reference for speed as well.)
-    if (!FullScans() && i + 1 < static_cast<int>(gRoduzuz.size())) {
-        if (const uint64_t* word = StepCellWord(gRoduzuz[i + 1])) __builtin_prefetch(word);
-    }
     if (gRoduzuz[i].Record[kAge] != 0 && !ActiveTurn(i, target)) return false;
     Vobble& v = gRoduzuz[i];
     Hatch(v);

@@ -1,7 +1,7 @@
 // The two indexes of an organism pass. The food index (bit sets per band of
 // rows and of columns) is checked against the food's positions as each pass
 // starts and rebuilt when they changed (they never change during a pass); the
-// grid of fertile organisms is built as each pass starts and kept current
+// list of fertile organisms is made as each pass starts and kept current
 // through it. Why the searches stay exact is told in PassIndex.h.
 #include "model/PassIndex.h"
 
@@ -14,38 +14,7 @@
 
 namespace {
 
-// A square grid over the whole world grid, of cells Size x Size. Positions
-// outside it fall into the border cells: the mapping stays monotone, so a query
-// box still covers every cell an element inside the box can be filed under.
-// (The edge is a constant so that the divisions compile to multiplications.)
-template <int Size>
-class CellGrid {
-public:
-    static constexpr int kColumns = (MaxX + Size - 1) / Size;
-    static constexpr int kRows = (MaxY + Size - 1) / Size;
-    static constexpr int kCells = kColumns * kRows;
-
-    static int Column(int x) { return Band(x, kColumns); }
-    static int Row(int y) { return Band(y, kRows); }
-    static int Cell(int x, int y) { return Row(y) * kColumns + Column(x); }
-
-private:
-    static int Band(int c, int n) { return c < 0 ? 0 : std::min(c / Size, n - 1); }
-};
-
-// Cell edge: a mate query spans up to 399. Fewer, larger cells measured faster
-// than a finer grid: a visit to a cell costs more than the distance test of a
-// few more elements.
-using FertileGrid = CellGrid<512>;
-
 bool sActive = false;
-
-// An element filed in a cell, with the position it was filed at, so that a
-// query can leave out those beyond its circle without touching the lists.
-struct Filed {
-    int x, y;
-    int index;
-};
 
 // Food: per band of kFoodBand rows, and per band of as many columns, the set of
 // items lying in it, as bits over the item indices (word w, bit b = item
@@ -99,15 +68,16 @@ const int kMemoMargin = 24;
 
 int FoodBand(int c) { return c < 0 ? 0 : std::min(c / kFoodBand, kFoodBands - 1); }
 
-// Fertile organisms: per cell those filed there, in any order, and a bit per
-// cell that holds any (most cells hold none); per tracked list index the cell it
-// is filed under, or -1. Elements from sTracked on were appended since and are
-// taken in by CatchUp.
-static_assert(FertileGrid::kCells <= 64, "one bit per cell of the fertile grid");
-std::vector<std::vector<Filed>> sFertileCells;
-uint64_t sFertileOccupied = 0;
-std::vector<int> sFiledCell;
+// Fertile organisms: the list indices of every tracked organism with FertFlag
+// 3, ascending, and perhaps of some that no longer have it (dropped when a
+// search finds them). Few are fertile at any time (a female stays fertile only
+// until the first male meets her; about one on a default field), so a search
+// reads their places from the list itself, where they are always current.
+// Elements from sTracked on were appended since and are taken in by CatchUp.
+std::vector<int> sFertile;
 int sTracked = 0;
+
+bool IsFertile(int i) { return gRoduzuz[i].Record.data()[kFertFlag] == kFemaleFertile; }
 
 void BuildFoodTable(std::vector<uint64_t>& table, bool rows) {
     const int words = sFoodWords;
@@ -179,90 +149,51 @@ void CoverBands(const std::vector<uint64_t>& table, int b0, int b1, const uint64
     hi = base + static_cast<size_t>(b1 - (1 << level) + 1) * sFoodWords;
 }
 
-Filed& EntryOf(int i) {
-    std::vector<Filed>& cell = sFertileCells[sFiledCell[i]];
-    return *std::find_if(cell.begin(), cell.end(), [i](const Filed& f) { return f.index == i; });
-}
-
-void Unfile(int i) {
-    std::vector<Filed>& cell = sFertileCells[sFiledCell[i]];
-    EntryOf(i) = cell.back();
-    cell.pop_back();
-    if (cell.empty()) sFertileOccupied &= ~(uint64_t{1} << sFiledCell[i]);
-    sFiledCell[i] = -1;
-}
-
-// Files tracked element i, fertile, by its present place.
-__attribute__((noinline)) void FileFertile(int i, const Vobble& v) {
-    const int cell = FertileGrid::Cell(v.X, v.Y);
-    if (cell == sFiledCell[i]) {
-        Filed& entry = EntryOf(i);
-        entry.x = v.X;
-        entry.y = v.Y;
-        return;
-    }
-    if (sFiledCell[i] >= 0) Unfile(i);
-    sFertileCells[cell].push_back(Filed{v.X, v.Y, i});
-    sFertileOccupied |= uint64_t{1} << cell;
-    sFiledCell[i] = cell;
-}
-
-// Files tracked element i by its present state. Most organisms are neither
-// fertile nor filed, at the cost of two reads.
-inline void File(int i) {
-    const Vobble& v = gRoduzuz[i];
-    if (v.Record.data()[kFertFlag] == kFemaleFertile) {
-        FileFertile(i, v);
-    } else if (sFiledCell[i] >= 0) {
-        Unfile(i);
+// Makes the memo anew at (x, y): the items not eaten within reach + kMemoMargin
+// + 1. Kept out of line: most searches find their memo still good.
+__attribute__((noinline)) void RenewMemo(FoodMemo& memo, int x, int y, int reach) {
+    memo.x = x;
+    memo.y = y;
+    memo.reach = reach;
+    memo.generation = sFoodGeneration;
+    memo.items.clear();
+    const int far = reach + kMemoMargin;
+    const long long farLimit = (far + 1LL) * (far + 1LL);
+    const uint64_t *rowLo, *rowHi, *colLo, *colHi;
+    CoverBands(sFoodRows, FoodBand(y - far), FoodBand(y + far), rowLo, rowHi);
+    CoverBands(sFoodColumns, FoodBand(x - far), FoodBand(x + far), colLo, colHi);
+    const std::pair<int, int>* at = sFoodLayout.data();
+    for (int w = 0; w < sFoodWords; w++) {
+        uint64_t bits = (rowLo[w] | rowHi[w]) & (colLo[w] | colHi[w]) & sFoodLive[w];
+        for (; bits != 0; bits &= bits - 1) {
+            const int i = w * 64 + __builtin_ctzll(bits);
+            const long long dx = at[i].first - x, dy = at[i].second - y;
+            if (dx * dx + dy * dy <= farLimit) memo.items.push_back(FoodSpot{at[i].first, at[i].second, i});
+        }
     }
 }
 
+__attribute__((noinline)) void AddMemos(int slot) { sFoodMemos.resize(slot + 1); }
+
+// Organisms appended since the last look, after every tracked one.
 void CatchUp() {
     const int n = static_cast<int>(gRoduzuz.size());
-    if (sTracked >= n) return;
-    sFiledCell.resize(n, -1);
-    for (int i = sTracked; i < n; i++) File(i);
+    for (int i = sTracked; i < n; i++) {
+        if (IsFertile(i)) sFertile.push_back(i);
+    }
     sTracked = n;
 }
 
 void BuildFertile() {
-    sFertileCells.resize(FertileGrid::kCells);
-    for (uint64_t bits = sFertileOccupied; bits != 0; bits &= bits - 1)
-        sFertileCells[__builtin_ctzll(bits)].clear();
-    sFertileOccupied = 0;
-    const int n = static_cast<int>(gRoduzuz.size());
-    sFiledCell.assign(n, -1);
-    for (int i = 0; i < n; i++) {
-        const Vobble& v = gRoduzuz[i];
-        if (v.Record.data()[kFertFlag] == kFemaleFertile) FileFertile(i, v);
-    }
-    sTracked = n;
+    sFertile.clear();
+    sTracked = 0;
+    CatchUp();
 }
 
-// Puts the indices a query gathered (each once, all below n) in ascending
-// order; the cells of a query come in grid order, so the indices do not. A few
-// are sorted by insertion; many are marked in a bit set over 0 .. n - 1 and read
-// out in order, which costs n / 64 words instead of a sort.
-void PutInOrder(std::vector<int>& found, int n) {
-    const size_t kFew = 32;
-    if (found.size() <= kFew) {
-        for (size_t k = 1; k < found.size(); k++) {
-            const int i = found[k];
-            size_t j = k;
-            for (; j > 0 && found[j - 1] > i; j--) found[j] = found[j - 1];
-            found[j] = i;
-        }
-        return;
-    }
-    static std::vector<uint64_t> words;
-    words.assign((n + 63) / 64, 0);
-    for (int i : found) words[i >> 6] |= uint64_t{1} << (i & 63);
-    found.clear();
-    for (size_t w = 0; w < words.size(); w++) {
-        for (uint64_t bits = words[w]; bits != 0; bits &= bits - 1)
-            found.push_back(static_cast<int>(w * 64) + __builtin_ctzll(bits));
-    }
+// Tracked organism i is fertile: filed in order unless it is already.
+void FileFertile(int i) {
+    const auto at = std::lower_bound(sFertile.begin(), sFertile.end(), i);
+    if (at == sFertile.end() || *at != i) sFertile.insert(at, i);
 }
 
 }  // namespace
@@ -282,7 +213,7 @@ void EndPassIndexes() {
 void PassIndexRefresh(int i) {
     if (!sActive) return;
     if (sTracked < static_cast<int>(gRoduzuz.size())) CatchUp();
-    File(i);
+    if (IsFertile(i)) FileFertile(i);
 }
 
 void PassIndexErase(int i) {
@@ -291,42 +222,20 @@ void PassIndexErase(int i) {
     // slot would only be made again).
     if (i < static_cast<int>(sFoodMemos.size())) sFoodMemos.erase(sFoodMemos.begin() + i);
     if (i >= sTracked) return;  // never taken in: nothing filed
-    if (sFiledCell[i] >= 0) Unfile(i);
-    for (int j = i + 1; j < sTracked; j++) {
-        if (sFiledCell[j] >= 0) EntryOf(j).index = j - 1;
-    }
-    sFiledCell.erase(sFiledCell.begin() + i);
+    sFertile.erase(std::remove(sFertile.begin(), sFertile.end(), i), sFertile.end());
+    for (int& j : sFertile) j -= j > i;
     sTracked -= 1;
 }
 
 FoodSpots FoodAround(int slot, int x, int y, int reach) {
     if (reach < 0) return FoodSpots{nullptr, nullptr};
     if (!sActive) BuildFood();
-    if (slot >= static_cast<int>(sFoodMemos.size())) sFoodMemos.resize(slot + 1);
+    if (slot >= static_cast<int>(sFoodMemos.size())) AddMemos(slot);
     FoodMemo& memo = sFoodMemos[slot];
     const long long mx = x - memo.x, my = y - memo.y;
     if (memo.generation != sFoodGeneration || memo.reach != reach ||
-        mx * mx + my * my > kMemoMargin * kMemoMargin) {
-        memo.x = x;
-        memo.y = y;
-        memo.reach = reach;
-        memo.generation = sFoodGeneration;
-        memo.items.clear();
-        const int far = reach + kMemoMargin;
-        const long long farLimit = (far + 1LL) * (far + 1LL);
-        const uint64_t *rowLo, *rowHi, *colLo, *colHi;
-        CoverBands(sFoodRows, FoodBand(y - far), FoodBand(y + far), rowLo, rowHi);
-        CoverBands(sFoodColumns, FoodBand(x - far), FoodBand(x + far), colLo, colHi);
-        const std::pair<int, int>* at = sFoodLayout.data();
-        for (int w = 0; w < sFoodWords; w++) {
-            uint64_t bits = (rowLo[w] | rowHi[w]) & (colLo[w] | colHi[w]) & sFoodLive[w];
-            for (; bits != 0; bits &= bits - 1) {
-                const int i = w * 64 + __builtin_ctzll(bits);
-                const long long dx = at[i].first - x, dy = at[i].second - y;
-                if (dx * dx + dy * dy <= farLimit) memo.items.push_back(FoodSpot{at[i].first, at[i].second, i});
-            }
-        }
-    }
+        mx * mx + my * my > kMemoMargin * kMemoMargin)
+        RenewMemo(memo, x, y, reach);
     return FoodSpots{memo.items.data(), memo.items.data() + memo.items.size()};
 }
 
@@ -341,21 +250,16 @@ void FertileNear(int x, int y, int reach, std::vector<int>& out) {
     else if (sTracked < static_cast<int>(gRoduzuz.size())) CatchUp();
     // Every element that lies within distance reach of (x, y), as the mate
     // search measures distance (the square root of the summed squares,
-    // correctly rounded), has dx^2 + dy^2 <= (reach + 1)^2, and lies in the
-    // cells of the box around it. Most boxes hold no fertile female at all.
-    const int c0 = FertileGrid::Column(x - reach), c1 = FertileGrid::Column(x + reach);
-    const int r0 = FertileGrid::Row(y - reach), r1 = FertileGrid::Row(y + reach);
-    const uint64_t rowMask = (uint64_t{2} << (c1 - c0)) - 1;
-    uint64_t box = 0;
-    for (int r = r0; r <= r1; r++) box |= rowMask << (r * FertileGrid::kColumns + c0);
-    box &= sFertileOccupied;
-    if (box == 0) return;
+    // correctly rounded), has dx^2 + dy^2 <= (reach + 1)^2. Those no longer
+    // fertile leave the list on the way.
     const long long limit = (reach + 1LL) * (reach + 1LL);
-    for (; box != 0; box &= box - 1) {
-        for (const Filed& f : sFertileCells[__builtin_ctzll(box)]) {
-            const long long dx = f.x - x, dy = f.y - y;
-            if (dx * dx + dy * dy <= limit) out.push_back(f.index);
-        }
+    size_t kept = 0;
+    for (const int j : sFertile) {
+        if (!IsFertile(j)) continue;
+        sFertile[kept++] = j;
+        const Vobble& f = gRoduzuz[j];
+        const long long dx = f.X - x, dy = f.Y - y;
+        if (dx * dx + dy * dy <= limit) out.push_back(j);
     }
-    if (out.size() > 1) PutInOrder(out, sTracked);
+    sFertile.resize(kept);
 }

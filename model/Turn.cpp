@@ -136,16 +136,27 @@ struct FarFood {
 // the highest score above 0; the scored items are then tried from the highest
 // score down, earlier first on equal scores, and the first one in sight is it.
 void SearchFoodNear(int i, Vobble& v, double range, double& best, FoodTarget& target) {
+    static std::vector<int> near;
     static std::vector<FarFood> far;
-    far.clear();
     // range >= 0 here, so truncation is its floor; an item further than
-    // reach + 1 on the grid is further than the range.
+    // reach + 1 on the grid is further than the range. The memo holds several
+    // times as many items as pass this, and whether one does is hard to
+    // foretell: they are picked out without a branch.
     const int reach = static_cast<int>(range);
     const long long limit = (reach + 1LL) * (reach + 1LL);
-    for (const FoodSpot& spot : FoodAround(i, v.X, v.Y, reach)) {
+    const FoodSpots spots = FoodAround(i, v.X, v.Y, reach);
+    const size_t memoSize = spots.end() - spots.begin();
+    if (near.size() < memoSize) near.resize(memoSize);
+    int* picked = near.data();
+    size_t count = 0;
+    for (const FoodSpot& spot : spots) {
         const long long sx = spot.x - v.X, sy = spot.y - v.Y;
-        if (sx * sx + sy * sy > limit) continue;
-        const int k = spot.index;
+        picked[count] = spot.index;
+        count += (sx * sx + sy * sy <= limit) & (gResources[spot.index].Eaten == 0);
+    }
+    far.clear();
+    for (size_t n = 0; n < count; n++) {
+        const int k = picked[n];
         Resource& r = gResources[k];
         double d, score;
         if (!Sensed(v, r, range, &d)) continue;
@@ -162,6 +173,7 @@ void SearchFoodNear(int i, Vobble& v, double range, double& best, FoodTarget& ta
             break;
         }
     }
+    if (far.empty()) return;
     // Highest score first; an insertion sort keeps equal scores in list order.
     for (size_t k = 1; k < far.size(); k++) {
         const FarFood f = far[k];

@@ -14,21 +14,21 @@ bool sGridBehind = false;
 long sDirtyLo = 0, sDirtyHi = 0;
 
 // Which squares of kTile x kTile cells hold a block cell (or held one since the
-// field was cleared), with their sums over every rectangle from the origin, so
-// that a line of sight can ask in four reads whether its box holds a block.
-// Most do not: blocks cover a few per cent of the floor.
+// field was cleared): a bit per square, a word per row of squares, a few
+// hundred bytes in all, so that a line of sight can ask in a read or two
+// whether its box holds a block. Most do not: blocks cover a few per cent of
+// the floor.
 const int kTile = 64;
 const int kGridRows = (kWorldCells + MaxX - 1) / MaxX;
 const int kTileColumns = (MaxX + kTile - 1) / kTile;
 const int kTileRows = (kGridRows + kTile - 1) / kTile;
-bool sTileHoldsBlock[kTileRows][kTileColumns];
-int sTileSums[kTileRows + 1][kTileColumns + 1];  // [r][c]: tiles of rows < r, columns < c
-bool sTileSumsStale = false;
+static_assert(kTileColumns <= 64, "a row of squares in one word");
+uint64_t sBlockTiles[kTileRows];
 
-void MarkBlockTiles(int y, int x0, int x1) {
-    for (int c = x0 / kTile; c <= x1 / kTile; c++) sTileHoldsBlock[y / kTile][c] = true;
-    sTileSumsStale = true;
-}
+// Columns c0..c1 of a row of squares, as bits.
+uint64_t TileColumns(int c0, int c1) { return (~uint64_t{0} >> (63 - c1)) & (~uint64_t{0} << c0); }
+
+void MarkBlockTiles(int y, int x0, int x1) { sBlockTiles[y / kTile] |= TileColumns(x0 / kTile, x1 / kTile); }
 
 // Cells i0..i1 of the grid's order are block cells; a run may wrap into the
 // next rows of the grid.
@@ -43,21 +43,12 @@ void MarkBlockRun(long i0, long i1) {
     }
 }
 
-void UpdateTileSums() {
-    for (int r = 0; r < kTileRows; r++) {
-        for (int c = 0; c < kTileColumns; c++)
-            sTileSums[r + 1][c + 1] =
-                sTileSums[r][c + 1] + sTileSums[r + 1][c] - sTileSums[r][c] + sTileHoldsBlock[r][c];
-    }
-    sTileSumsStale = false;
-}
-
 // Whether a block cell may lie in the box of columns x0..x1 and rows y0..y1.
 bool BoxMayHoldBlock(int x0, int y0, int x1, int y1) {
     if (x0 < 0 || y0 < 0 || x1 >= MaxX || y1 >= kGridRows) return true;  // wraps: cannot tell
-    if (sTileSumsStale) UpdateTileSums();
-    const int c0 = x0 / kTile, c1 = x1 / kTile + 1, r0 = y0 / kTile, r1 = y1 / kTile + 1;
-    return sTileSums[r1][c1] - sTileSums[r0][c1] - sTileSums[r1][c0] + sTileSums[r0][c0] > 0;
+    uint64_t rows = 0;
+    for (int r = y0 / kTile; r <= y1 / kTile; r++) rows |= sBlockTiles[r];
+    return (rows & TileColumns(x0 / kTile, x1 / kTile)) != 0;
 }
 
 // Bits i0 .. i0 + n - 1 set (on) or cleared.
@@ -128,8 +119,7 @@ void ClearField(bool keepGrid) {
     }
     sDirtyLo = kFieldWords;
     sDirtyHi = 0;
-    std::memset(sTileHoldsBlock, 0, sizeof sTileHoldsBlock);
-    sTileSumsStale = true;
+    std::memset(sBlockTiles, 0, sizeof sBlockTiles);
     if (keepGrid) std::fill(gWorld, gWorld + kWorldCells, kCellOutside);
     sGridBehind = !keepGrid;
 }

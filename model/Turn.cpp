@@ -24,14 +24,14 @@ const double kWholeGridReach = 2.0 * (MaxX + MaxY);
 
 void PayMovement(Vobble& v) { v.Record[kSHTunit] -= v.IntSpeed * gEnergyCostMovement; }
 
+// Both tests taken without a branch between them: either can go either way.
 bool IsAdultMale(const Vobble& v) {
-    return v.Record[kGender] == kGenderMale && v.IntSize == v.Record[kAdultSize];
+    return (v.Record[kGender] == kGenderMale) & (v.IntSize == v.Record[kAdultSize]);
 }
 
 // A sated adult male spends his turn on the mate search and the walk only.
-bool IsSatedAdultMale(const Vobble& v) {
-    return IsAdultMale(v) && v.Record[kSHTunit] > 1.5 * gEnergyParameter[v.IntSize] &&
-           v.Record[kLNGunit] > 2 * v.IntSize;
+bool IsSated(const Vobble& v) {
+    return v.Record[kSHTunit] > 1.5 * gEnergyParameter[v.IntSize] && v.Record[kLNGunit] > 2 * v.IntSize;
 }
 
 // The food target outlives the single organism: it is set to (0, 0) once per
@@ -42,22 +42,20 @@ struct FoodTarget {
 };
 
 // Whether the store that item r would feed is full. SHT food is refused only
-// when its surplus could not be stored as LNG either.
+// when its surplus could not be stored as LNG either. The three tests are
+// pure and cheap, and the kind of the next item is anyone's guess, so all
+// three are taken and the item's kind picks one.
 bool StoreIsFull(const Vobble& v, const Resource& r) {
     const int c = r.Size;
     const double* rec = v.Record.data();
-    switch (r.Kind) {
-    case 1:
-        return c + rec[kLNGunit] > 60 * v.IntSize + 1;
-    case 2:
-        return 5 * c + rec[kSHTunit] >
-                   10 * v.IntSize * rec[kEggInvestSHT] + gEnergyParameter[v.IntSize + 1] + 100 &&
-               rec[kLNGunit] + 1 > 60 * v.IntSize + 1;
-    case 3:
-        return 5 * c + rec[kSTRunit] >
-               10 * v.IntSize * rec[kEggInvestSTR] + gGrowthParameter[v.IntSize + 1];
-    }
-    return false;
+    const bool lngFull = c + rec[kLNGunit] > 60 * v.IntSize + 1;
+    const bool shtFull = (5 * c + rec[kSHTunit] >
+                          10 * v.IntSize * rec[kEggInvestSHT] + gEnergyParameter[v.IntSize + 1] + 100) &
+                         (rec[kLNGunit] + 1 > 60 * v.IntSize + 1);
+    const bool strFull =
+        5 * c + rec[kSTRunit] > 10 * v.IntSize * rec[kEggInvestSTR] + gGrowthParameter[v.IntSize + 1];
+    const bool full[4] = {false, lngFull, shtFull, strFull};
+    return static_cast<unsigned>(r.Kind) <= 3 && full[r.Kind];
 }
 
 // Attraction of an item beyond reach at distance d: size, the organism's taste
@@ -256,17 +254,20 @@ bool RandomWalk(Vobble& v) {
 // true when it reached the random walk, the one path that leads on to the
 // end-of-step bookkeeping.
 bool ActiveTurn(int i, FoodTarget& target) {
+    bool adultMale;
     {
         Vobble& v = gRoduzuz[i];
         v.Record[kAge] += 0.01;
         v.Record[kSHTunit] -=
             v.Record[kSensRange] * gEnergyCostSensing + v.IntSize * gEnergyCostBasal;
-        // A mating appends eggs and may move the list: v is not touched after it.
-        if (IsAdultMale(v) && CheckForMate(v, i)) return false;
+        // A mating appends eggs and may move the list: v is not touched after
+        // it. Neither gender nor size changes in the mate search.
+        adultMale = IsAdultMale(v);
+        if (adultMale && CheckForMate(v, i)) return false;
     }
     Vobble& v = gRoduzuz[i];
     double best = 0.0;
-    if (!IsSatedAdultMale(v)) SearchFood(i, v, best, target);
+    if (!(adultMale && IsSated(v))) SearchFood(i, v, best, target);
     if (best > 0) {
         if (TakeAStep(target.x, target.y, v)) PayMovement(v);
         return false;

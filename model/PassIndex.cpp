@@ -210,10 +210,10 @@ void EndPassIndexes() {
     sActive = false;
 }
 
-void PassIndexRefresh(int i) {
+void PassIndexFertile(int i) {
     if (!sActive) return;
     if (sTracked < static_cast<int>(gRoduzuz.size())) CatchUp();
-    if (IsFertile(i)) FileFertile(i);
+    FileFertile(i);
 }
 
 void PassIndexErase(int i) {

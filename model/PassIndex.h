@@ -15,17 +15,20 @@
 // food eaten or killing organisms) need no hooks.
 //  - Food: positions change only in SetResources and ReplenishResources, which
 //    never run during a pass; an item keeps its index, and Eaten is read by the
-//    search itself. Which items are not eaten is taken as each pass starts,
-//    and the search reports what it eats (FoodEatenInPass), so that eaten
-//    items need not be looked at. The index of positions is kept from pass to
-//    pass while every item lies where it lay (checked as each pass starts).
+//    search itself. Which items are not eaten is taken as each pass starts
+//    (unless the list is byte for byte as the last pass left it), and the
+//    search reports what it eats (FoodEatenInPass), so that eaten items need
+//    not be looked at. The index of positions is kept from pass to pass while
+//    every item lies where it lay (checked as each pass starts).
 //  - Fertile organisms (FertFlag 3): during a pass an organism moves, and
 //    becomes fertile, only in its own turn (a male's contact only ends a
 //    female's fertility, and the search reads FertFlag itself, so an organism
-//    filed but no longer fertile costs a look and changes nothing). Deaths
-//    erase from the list and eggs are appended. The pass reports each turn and
-//    each death (PassIndexRefresh, PassIndexErase); appended elements are taken
-//    in as found before the next query.
+//    filed but no longer fertile costs a look and changes nothing). Their
+//    places are read from the list at each query, so moves need no report.
+//    Deaths erase from the list and eggs are appended. The pass reports each
+//    organism fertile after its turn and each death (PassIndexFertile,
+//    PassIndexErase); appended elements are taken in as found before the next
+//    query.
 #pragma once
 
 #include <vector>
@@ -37,8 +40,8 @@
 void BeginPassIndexes();
 void EndPassIndexes();
 
-// Organism i's position or FertFlag may have changed.
-void PassIndexRefresh(int i);
+// Organism i has FertFlag 3 after its turn (it may have had it before).
+void PassIndexFertile(int i);
 // Organism i has been erased from gRoduzuz; later ones moved down by one.
 void PassIndexErase(int i);
 

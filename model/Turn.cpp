@@ -42,20 +42,22 @@ struct FoodTarget {
 };
 
 // Whether the store that item r would feed is full. SHT food is refused only
-// when its surplus could not be stored as LNG either. The three tests are
-// pure and cheap, and the kind of the next item is anyone's guess, so all
-// three are taken and the item's kind picks one.
+// when its surplus could not be stored as LNG either.
 bool StoreIsFull(const Vobble& v, const Resource& r) {
     const int c = r.Size;
     const double* rec = v.Record.data();
-    const bool lngFull = c + rec[kLNGunit] > 60 * v.IntSize + 1;
-    const bool shtFull = (5 * c + rec[kSHTunit] >
-                          10 * v.IntSize * rec[kEggInvestSHT] + gEnergyParameter[v.IntSize + 1] + 100) &
-                         (rec[kLNGunit] + 1 > 60 * v.IntSize + 1);
-    const bool strFull =
-        5 * c + rec[kSTRunit] > 10 * v.IntSize * rec[kEggInvestSTR] + gGrowthParameter[v.IntSize + 1];
-    const bool full[4] = {false, lngFull, shtFull, strFull};
-    return static_cast<unsigned>(r.Kind) <= 3 && full[r.Kind];
+    switch (r.Kind) {
+    case 1:
+        return c + rec[kLNGunit] > 60 * v.IntSize + 1;
+    case 2:
+        return 5 * c + rec[kSHTunit] >
+                   10 * v.IntSize * rec[kEggInvestSHT] + gEnergyParameter[v.IntSize + 1] + 100 &&
+               rec[kLNGunit] + 1 > 60 * v.IntSize + 1;
+    case 3:
+        return 5 * c + rec[kSTRunit] >
+               10 * v.IntSize * rec[kEggInvestSTR] + gGrowthParameter[v.IntSize + 1];
+    }
+    return false;
 }
 
 // Attraction of an item beyond reach at distance d: size, the organism's taste
@@ -133,9 +135,13 @@ struct FarFood {
 // only scored. The plain running maximum ends on the earliest visible item of
 // the highest score above 0; the scored items are then tried from the highest
 // score down, earlier first on equal scores, and the first one in sight is it.
+// Scratch lists of SearchFoodNear, kept from search to search.
+std::vector<int> sNear;
+std::vector<FarFood> sFar;
+
 void SearchFoodNear(int i, Vobble& v, double range, double& best, FoodTarget& target) {
-    static std::vector<int> near;
-    static std::vector<FarFood> far;
+    std::vector<int>& near = sNear;
+    std::vector<FarFood>& far = sFar;
     // range >= 0 here, so truncation is its floor; an item further than
     // reach + 1 on the grid is further than the range. The memo holds several
     // times as many items as pass this, and whether one does is hard to
@@ -366,15 +372,15 @@ void VobbleAction() {
     BeginPassIndexes();
     // Walked by index: eggs laid during the pass are appended and visited in it,
     // and a death moves the next organism into slot i, so i is visited again.
-    // An organism moves and changes its FertFlag in its own turn: the index of
+    // An organism moves and becomes fertile in its own turn: the index of
     // fertile organisms learns of it when the turn is over.
     for (int i = 0; i < static_cast<int>(gRoduzuz.size()); i++) {
         AddToColourSums(gRoduzuz[i]);
         if (VobbleTurn(i, target)) {
             PassIndexErase(i);
             i -= 1;
-        } else {
-            PassIndexRefresh(i);
+        } else if (gRoduzuz[i].Record[kFertFlag] == kFemaleFertile) {
+            PassIndexFertile(i);
         }
     }
     EndPassIndexes();

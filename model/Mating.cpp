@@ -4,6 +4,7 @@
 // per gene from each parent).
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "model/Field.h"
@@ -125,12 +126,25 @@ void CopyAndMutate(const Vobble& father, const Vobble& mother) {
     }
 }
 
+// The genes of each chromosome of the egg being made, in gene order, so that a
+// crossover visits only its own chromosome's genes (it swaps each gene on its
+// own, so the order of the visits does not matter, only which genes).
+std::vector<std::vector<int>> sGenesOf;
+
+void ListGenesByChromosome() {
+    sGenesOf.resize(gNumberOfChromosomes);
+    for (std::vector<int>& genes : sGenesOf) genes.clear();
+    for (int g = 0; g < gNumberOfGenes; g++) {
+        const int c = gGenetraitChromosome[g];
+        if (c >= 0 && c < gNumberOfChromosomes) sGenesOf[c].push_back(g);
+    }
+}
+
 // Exchanges, between chromatids a and b, every gene of chromosome c lying beyond
 // locus p as seen from the centromere (the gene at p itself stays).
 void CrossOver(int c, int p, int a, int b) {
     const int centromere = gCentromere[c];
-    for (int g = 0; g < gNumberOfGenes; g++) {
-        if (gGenetraitChromosome[g] != c) continue;
+    for (const int g : sGenesOf[c]) {
         const int pos = gGenetraitPosition[g];
         if ((p < centromere && pos < p) || (p > centromere && pos > p))
             std::swap(kChromatid[a][g], kChromatid[b][g]);
@@ -191,7 +205,7 @@ bool CheckForMate(Vobble& male, int index) {
     return false;
 }
 
-Vobble NewVobble2(Vobble& father, Vobble& mother) {
+const Vobble& NewVobble2(Vobble& father, Vobble& mother) {
     Vobble kid;
     gNumberOfRoduzuz += 1;
     gRepRateCounter += 1;
@@ -200,6 +214,7 @@ Vobble NewVobble2(Vobble& father, Vobble& mother) {
 
     CopyAndMutate(father, mother);
     if (gCrossoverEvents > 0) {
+        ListGenesByChromosome();
         for (int c = 0; c < gNumberOfChromosomes; c++) {
             CrossOverParent(c, 0);
             CrossOverParent(c, 4);
@@ -221,8 +236,8 @@ Vobble NewVobble2(Vobble& father, Vobble& mother) {
     rec[kParent2] = mother.Record[kCode];
     rec[kEggHatchTime] = rec[kEggHatchPer] + gMasterClock + rec[kSTRunit] / 3.0;
     // The parents are references into the list: nothing reads them after this.
-    gRoduzuz.push_back(kid);
-    return kid;
+    gRoduzuz.push_back(std::move(kid));
+    return gRoduzuz.back();
 }
 
 double Mutate(int code, double allele) {

@@ -374,8 +374,9 @@ void VobbleAction() {
     // and a death moves the next organism into slot i, so i is visited again.
     // An organism moves and becomes fertile in its own turn: the index of
     // fertile organisms learns of it when the turn is over.
+    const bool colourChoice = gMateColor1 || gMateColor2 || gMateColor3;
     for (int i = 0; i < static_cast<int>(gRoduzuz.size()); i++) {
-        AddToColourSums(gRoduzuz[i]);
+        if (colourChoice) AddToColourSums(gRoduzuz[i]);
         if (VobbleTurn(i, target)) {
             PassIndexErase(i);
             i -= 1;

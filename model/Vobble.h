@@ -86,7 +86,9 @@ void KillVobbleList();
 
 // ---- mating and reproduction (model/Mating.cpp) ----
 bool CheckForMate(Vobble& male, int index);
-Vobble NewVobble2(Vobble& father, Vobble& mother);
+// Appends the egg of father and mother to gRoduzuz; the reference to it holds
+// until the list next changes.
+const Vobble& NewVobble2(Vobble& father, Vobble& mother);
 double Mutate(int code, double allele);
 
 // ---- population statistics (model/Stats.cpp) ----

@@ -64,7 +64,7 @@ struct FoodMemo {
 };
 std::vector<FoodMemo> sFoodMemos;
 uint64_t sFoodGeneration = 0;
-const int kMemoMargin = 48;
+const int kMemoMargin = 64;
 
 int FoodBand(int c) { return c < 0 ? 0 : std::min(c / kFoodBand, kFoodBands - 1); }
 

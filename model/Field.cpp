@@ -43,12 +43,28 @@ void MarkBlockRun(long i0, long i1) {
     }
 }
 
-// Whether a block cell may lie in the box of columns x0..x1 and rows y0..y1.
+bool BoxInGrid(int x0, int y0, int x1, int y1) { return x0 >= 0 && y0 >= 0 && x1 < MaxX && y1 < kGridRows; }
+
+// Whether a block cell may lie in the box of columns x0..x1 and rows y0..y1,
+// which lies in the grid.
 bool BoxMayHoldBlock(int x0, int y0, int x1, int y1) {
-    if (x0 < 0 || y0 < 0 || x1 >= MaxX || y1 >= kGridRows) return true;  // wraps: cannot tell
     uint64_t rows = 0;
     for (int r = y0 / kTile; r <= y1 / kTile; r++) rows |= sBlockTiles[r];
     return (rows & TileColumns(x0 / kTile, x1 / kTile)) != 0;
+}
+
+// Whether any of the n cells (x0 + k dx, y0 + k dy), k = 0 .. n - 1, all in
+// the grid, is a block cell. A line that may meet a block mostly runs through
+// squares without any, and its cells there (each in another row of the bits,
+// so each a read of its own) are passed over.
+bool AnyBlockAlong(int x0, int y0, int dx, int dy, int n) {
+    unsigned x = x0, y = y0;
+    long i = CellIndex(x0, y0);
+    const long step = static_cast<long>(dy) * MaxX + dx;
+    for (int k = 0; k < n; k++, x += dx, y += dy, i += step) {
+        if ((sBlockTiles[y / kTile] >> (x / kTile) & 1) && BitAt(gBlockBits, i)) return true;
+    }
+    return false;
 }
 
 // Bits i0 .. i0 + n - 1 set (on) or cleared.
@@ -167,13 +183,19 @@ bool BlockingPathFast(int x1, int y1, int x2, int y2) {
         const int to = std::max(x1, x2);
         const int yFrom = (from - x2) * slope + y2;
         const int yTo = (to - x2) * slope + y2;
-        if (!BoxMayHoldBlock(from, std::min(yFrom, yTo), to, std::max(yFrom, yTo))) return false;
         const long i0 = CellIndex(from, yFrom);
+        if (!BoxInGrid(from, std::min(yFrom, yTo), to, std::max(yFrom, yTo))) {
+            // Wraps around the grid's rows: every cell is read.
+            if (slope == 0) return AnyBitInRun(gBlockBits, i0, to - from + 1);
+            return AnyBitAlong(gBlockBits, i0, static_cast<long>(slope) * MaxX + 1, to - from + 1);
+        }
+        if (!BoxMayHoldBlock(from, std::min(yFrom, yTo), to, std::max(yFrom, yTo))) return false;
         if (slope == 0) return AnyBitInRun(gBlockBits, i0, to - from + 1);
-        return AnyBitAlong(gBlockBits, i0, static_cast<long>(slope) * MaxX + 1, to - from + 1);
+        return AnyBlockAlong(from, yFrom, 1, slope, to - from + 1);
     }
     const int from = std::min(y1, y2);
     const int to = std::max(y1, y2);
+    if (!BoxInGrid(x2, from, x2, to)) return AnyBitAlong(gBlockBits, CellIndex(x2, from), MaxX, to - from + 1);
     if (!BoxMayHoldBlock(x2, from, x2, to)) return false;
-    return AnyBitAlong(gBlockBits, CellIndex(x2, from), MaxX, to - from + 1);
+    return AnyBlockAlong(x2, from, 0, 1, to - from + 1);
 }

@@ -1,6 +1,9 @@
 // The genome's architecture and its expression: the replicate's gene map drawn
 // by SetGenes, and the rules by which both creators (founders and offspring)
 // turn an organism's alleles into its traits.
+#include <algorithm>
+#include <iterator>
+
 #include "model/Globals.h"
 #include "platform/Random.h"
 
@@ -60,4 +63,27 @@ void ExpressTraits(Vobble& v) {
     v.IntSpeed = static_cast<int>(r[kSpeed]);
     if (r[kRepEvntsRem] < 1) r[kRepEvntsRem] = 1;
     r[kRepEvntsRem] = static_cast<int>(r[kRepEvntsRem]);
+}
+
+void CountHighAlleles(const Vobble& v, double delta) {
+    // The traits of each code (a record field), so that a gene finds its own
+    // without a look at every trait. Each count only adds whole numbers, so
+    // the order of the additions does not matter.
+    int first[kRecordFields];
+    int next[24];
+    std::fill(std::begin(first), std::end(first), -1);
+    for (int t = gNumberOfTraits - 1; t >= 0; t--) {
+        const int code = gTraitCodeNumber[t];
+        if (code < 0 || code >= kRecordFields) continue;  // no gene carries it
+        next[t] = first[code];
+        first[code] = t;
+    }
+    for (int g = 0; g < gNumberOfGenes; g++) {
+        const int code = v.GeneTrait[g];
+        if (code < 0 || code >= kRecordFields) continue;
+        for (int t = first[code]; t >= 0; t = next[t]) {
+            if (v.Allele1[g] == gTraitHighValue[t]) gAlleleCount[t] += delta;
+            if (v.Allele2[g] == gTraitHighValue[t]) gAlleleCount[t] += delta;
+        }
+    }
 }

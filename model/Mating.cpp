@@ -162,14 +162,6 @@ void CrossOverParent(int c, int first) {
     }
 }
 
-void CountHighAlleles(const Vobble& v, int g) {
-    for (int t = 0; t < gNumberOfTraits; t++) {
-        if (gTraitCodeNumber[t] != v.GeneTrait[g]) continue;
-        if (v.Allele1[g] == gTraitHighValue[t]) gAlleleCount[t] += 1;
-        if (v.Allele2[g] == gTraitHighValue[t]) gAlleleCount[t] += 1;
-    }
-}
-
 // One copy per gene from each parent, drawn anew for every gene.
 void DrawGametes(Vobble& kid, const Vobble& father) {
     for (int g = 0; g < gNumberOfGenes; g++) {
@@ -179,8 +171,8 @@ void DrawGametes(Vobble& kid, const Vobble& father) {
         const int r = Rand() % 16 + 1;
         kid.Allele1[g] = kChromatid[(r - 1) / 4][g];
         kid.Allele2[g] = kChromatid[4 + (r - 1) % 4][g];
-        CountHighAlleles(kid, g);
     }
+    CountHighAlleles(kid, 1);
 }
 
 }  // namespace

@@ -354,16 +354,6 @@ bool IndividualRecordDue(const Vobble& v) {
     return gFileOut[kIndividualFiles] && v.Record[kNumEggsLaid] >= gFitnessOutput;
 }
 
-void RemoveAlleles(const Vobble& v) {
-    for (int g = 0; g < gNumberOfGenes; g++) {
-        for (int t = 0; t < gNumberOfTraits; t++) {
-            if (v.GeneTrait[g] != gTraitCodeNumber[t]) continue;
-            if (v.Allele1[g] == gTraitHighValue[t]) gAlleleCount[t] -= 1;
-            if (v.Allele2[g] == gTraitHighValue[t]) gAlleleCount[t] -= 1;
-        }
-    }
-}
-
 }  // namespace
 
 void VobbleAction() {
@@ -442,7 +432,7 @@ bool BlockingPath(int x1, int y1, int x2, int y2) {
 }
 
 void KillVobble(Vobble& v, int index) {
-    RemoveAlleles(v);
+    CountHighAlleles(v, -1);
     if (IndividualRecordDue(v)) OutputVobbleData(v);
     gNumberOfRoduzuz -= 1;
     gDeathRateCounter += 1;

@@ -71,6 +71,10 @@ void SetGenes();
 // Expression rules shared by both creators: traits from alleles, colour scaling,
 // the lower limits of AdultSize, Speed and RepEvntsRem, and IntSpeed.
 void ExpressTraits(Vobble& v);
+// Adds delta to gAlleleCount[t] for every allele of v that holds the high
+// value of trait t on a gene of that trait: +1 as an egg is laid, -1 as an
+// organism dies.
+void CountHighAlleles(const Vobble& v, double delta);
 
 // ---- founders, migrants, bottleneck (model/Founders.cpp) ----
 void SetRoduzuz(int count);

@@ -389,21 +389,19 @@ bool TakeAStep(int tx, int ty, Vobble& v) {
     const int uy = (ty > y) - (ty < y);
     // Heading of a step by (ux, uy), indexed [uy + 1][ux + 1].
     static const int kHeading[3][3] = {{315, 0, 45}, {270, -1, 90}, {225, 180, 135}};
-    if (ux == 0 || uy == 0) {
-        // Straight along one axis: one choice only.
-        if (!IsFree(x + ux * sx, y + uy * sy)) return false;
+    // The step towards the target, straight or diagonal: whether it is one or
+    // the other is only asked when the cell is not free (a diagonal step then
+    // has two more choices), so the first test waits on no guess.
+    if (IsFree(x + ux * sx, y + uy * sy)) {
         v.X = x + ux * sx;
         v.Y = y + uy * sy;
         v.Record[kDir] = kHeading[uy + 1][ux + 1];
         return true;
     }
-    // Diagonal: the diagonal cell, else the step along x, else the step along y
-    // taken without a test (it may stand on a block).
-    if (IsFree(x + ux * sx, y + uy * sy)) {
-        v.X = x + ux * sx;
-        v.Y = y + uy * sy;
-        v.Record[kDir] = kHeading[uy + 1][ux + 1];
-    } else if (IsFree(x + ux * sx, y)) {
+    if (ux == 0 || uy == 0) return false;
+    // Diagonal: the step along x, else the step along y taken without a test
+    // (it may stand on a block).
+    if (IsFree(x + ux * sx, y)) {
         v.X = x + ux * sx;
     } else {
         v.Y = y + uy * sy;

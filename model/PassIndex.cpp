@@ -38,11 +38,12 @@ std::vector<uint64_t> sFoodRows, sFoodColumns;
 // as each pass starts; an item eaten during the pass has its bit cleared.
 // sFoodLastLive is the set of the pass before.
 std::vector<uint64_t> sFoodLive, sFoodLastLive;
-// The food list as it stood when the tables and sFoodLive last matched it: at
-// the end of the last pass (its eating told to sFoodLive) or of the last
-// build. A pass that finds the list as it was then (most do: food is restocked
-// once per time unit) keeps both as they are, for a compare of a few
-// kilobytes instead of a look at every item.
+// The food list as it stood when the tables and sFoodLive last matched it, as
+// of the last build and the eating told since (FoodEatenInPass marks the copy
+// as the search marks the item). A pass that finds the list as it was then
+// (most do: food is restocked once per time unit) keeps both as they are, for
+// a compare of a few kilobytes instead of a look at every item; eating that
+// was not told makes the lists differ, and the next pass builds anew.
 std::vector<Resource> sFoodSeen;
 
 // The food around an organism's place, remembered from one pass to the next:
@@ -205,10 +206,7 @@ void BeginPassIndexes() {
     BuildFertile();
 }
 
-void EndPassIndexes() {
-    if (sActive) NoteFoodSeen();
-    sActive = false;
-}
+void EndPassIndexes() { sActive = false; }
 
 void PassIndexFertile(int i) {
     if (!sActive) return;
@@ -240,7 +238,9 @@ FoodSpots FoodAround(int slot, int x, int y, int reach) {
 }
 
 void FoodEatenInPass(int k) {
-    if (sActive) sFoodLive[k >> 6] &= ~(uint64_t{1} << (k & 63));
+    if (!sActive) return;
+    sFoodLive[k >> 6] &= ~(uint64_t{1} << (k & 63));
+    sFoodSeen[k].Eaten = 1;
 }
 
 void FertileNear(int x, int y, int reach, std::vector<int>& out) {

@@ -225,25 +225,32 @@ protected:
 };
 
 // Organisms stand on and beside the cell edges of both grids (multiples of 64
-// and 128) and look at food at exactly their sensing range, or just beyond.
+// and 128) and look at food at exactly their sensing range, or just beyond. A
+// range with a fraction reaches items whose distance lies between its floor
+// and the range itself.
 TEST_F(QueryEdges, FoodAtTheSensingRangeIsSeenFromEveryCell) {
     struct Offset {
+        double range;
         int dx, dy;
-        bool seen;  // d <= 50
-    } offsets[] = {{50, 0, true},   {-50, 0, true},   {0, 50, true},   {0, -50, true},
-                   {30, 40, true},  {-30, -40, true}, {40, -30, true}, {51, 0, false},
-                   {0, -51, false}, {36, 36, false},  {-35, 35, true}};
+        bool seen;  // d <= range
+    } offsets[] = {{50, 50, 0, true},    {50, -50, 0, true},   {50, 0, 50, true},
+                   {50, 0, -50, true},   {50, 30, 40, true},   {50, -30, -40, true},
+                   {50, 40, -30, true},  {50, 51, 0, false},   {50, 0, -51, false},
+                   {50, 36, 36, false},  {50, -35, 35, true},  {50.5, 50, 7, true},
+                   {50.5, -7, -50, true}, {50.5, 50, 8, false}, {50.5, 51, 0, false}};
     const int origins[] = {1024, 1023, 1087, 1088, 1151, 1152};
     for (int ox : origins) {
         for (int oy : {1024, 1023}) {
             for (const Offset& o : offsets) {
                 ClearLists();
                 Vobble v = Made(ox, oy, 2, 2.0);  // an adult female: she looks for food
+                v.Record[kSensRange] = o.range;
                 Add(v);
                 // Small STR items: her stores are far from full.
                 AddFood(3, 1, ox + o.dx, oy + o.dy);
                 const std::string what = std::to_string(ox) + "," + std::to_string(oy) + " + " +
-                                         std::to_string(o.dx) + "," + std::to_string(o.dy);
+                                         std::to_string(o.dx) + "," + std::to_string(o.dy) +
+                                         " range " + std::to_string(o.range);
                 PassInBothModes(what.c_str());
                 // One step towards seen food; otherwise the walk north.
                 const int ux = (o.dx > 0) - (o.dx < 0), uy = (o.dy > 0) - (o.dy < 0);
@@ -306,6 +313,8 @@ TEST_F(QueryEdges, FemalesAtTheApproachLimitAreFoundFromEveryCell) {
         {50, 400, 0, false},  {50, 0, -400, false},  {50, 282, 282, true}, {50, -283, 283, false},
         {12, 288, 0, true},   {12, 0, -288, true},   {12, -289, 0, false}, {12, 203, 203, true},
         {12, 204, -204, false}, {3, 18, 0, true},    {3, 0, 19, false},
+        // Distances between the whole part of the reach and the limit itself.
+        {50, 399, 10, true},  {50, -10, 399, true},  {12.5, 312, 10, true}, {12.5, 312, 20, false},
     };
     const int origins[] = {1024, 1023, 1151, 1152};
     for (int ox : origins) {

@@ -177,14 +177,15 @@ void DrawGametes(Vobble& kid, const Vobble& father) {
 
 }  // namespace
 
-bool CheckForMate(Vobble& male, int index) {
+namespace {
+
+// The females of the mate search, met in list order, and the approach to the
+// nearest one seen if none was met. (Out of line: most searches of the
+// indexed mode have no candidate at all.)
+__attribute__((noinline)) bool MeetFemales(Vobble& male, int index, const std::vector<int>* candidates) {
     Approach approach;
-    if (!FullScans()) {
-        // The candidates are fetched before the first is met: meeting one
-        // changes only her, and a mating ends the search.
-        static std::vector<int> candidates;
-        FertileNear(male.X, male.Y, MateReach(male), candidates);
-        for (int j : candidates) {
+    if (candidates) {
+        for (int j : *candidates) {
             if (MeetFemale(male, index, j, approach)) return true;
         }
     } else {
@@ -195,6 +196,21 @@ bool CheckForMate(Vobble& male, int index) {
     if (approach.nearest < kApproachLimit && TakeAStep(approach.x, approach.y, male))
         male.Record[kSHTunit] -= male.IntSpeed * gEnergyCostMovement;
     return false;
+}
+
+// The candidates of the indexed mode's search, kept from search to search.
+std::vector<int> sCandidates;
+
+}  // namespace
+
+bool CheckForMate(Vobble& male, int index) {
+    if (FullScans()) return MeetFemales(male, index, nullptr);
+    // The candidates are fetched before the first is met: meeting one changes
+    // only her, and a mating ends the search. With none, nobody is met or
+    // approached.
+    FertileNear(male.X, male.Y, MateReach(male), sCandidates);
+    if (sCandidates.empty()) return false;
+    return MeetFemales(male, index, &sCandidates);
 }
 
 const Vobble& NewVobble2(Vobble& father, Vobble& mother) {

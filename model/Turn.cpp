@@ -259,19 +259,13 @@ bool RandomWalk(Vobble& v) {
 // Ageing, costs, mating, food and movement of a hatched organism. Returns
 // true when it reached the random walk, the one path that leads on to the
 // end-of-step bookkeeping.
-bool ActiveTurn(int i, FoodTarget& target) {
-    bool adultMale;
-    {
-        Vobble& v = gRoduzuz[i];
-        v.Record[kAge] += 0.01;
-        v.Record[kSHTunit] -=
-            v.Record[kSensRange] * gEnergyCostSensing + v.IntSize * gEnergyCostBasal;
-        // A mating appends eggs and may move the list: v is not touched after
-        // it. Neither gender nor size changes in the mate search.
-        adultMale = IsAdultMale(v);
-        if (adultMale && CheckForMate(v, i)) return false;
-    }
-    Vobble& v = gRoduzuz[i];
+bool ActiveTurn(int i, Vobble& v, FoodTarget& target) {
+    v.Record[kAge] += 0.01;
+    v.Record[kSHTunit] -= v.Record[kSensRange] * gEnergyCostSensing + v.IntSize * gEnergyCostBasal;
+    // A mating appends eggs and may move the list: v is not touched after it.
+    // A search that ends without one leaves the list as it was.
+    const bool adultMale = IsAdultMale(v);
+    if (adultMale && CheckForMate(v, i)) return false;
     double best = 0.0;
     if (!(adultMale && IsSated(v))) SearchFood(i, v, best, target);
     if (best > 0) {
@@ -343,8 +337,10 @@ bool EndOfStep(Vobble& v, int i) {
 
 // The whole turn of organism i. Returns true when it died and left the list.
 bool VobbleTurn(int i, FoodTarget& target) {
-    if (gRoduzuz[i].Record[kAge] != 0 && !ActiveTurn(i, target)) return false;
     Vobble& v = gRoduzuz[i];
+    // Only a turn that ends in the walk goes on here, and the walk comes
+    // after no mating: v still names organism i.
+    if (v.Record[kAge] != 0 && !ActiveTurn(i, v, target)) return false;
     Hatch(v);
     if (v.Record[kAge] > 0) return EndOfStep(v, i);
     return false;

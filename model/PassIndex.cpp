@@ -12,9 +12,12 @@
 
 #include "model/Globals.h"
 
+bool gPassIndexesActive = false;
+std::vector<int> gFertileFiled;
+int gFertileTracked = 0;
+
 namespace {
 
-bool sActive = false;
 
 // Food: per band of kFoodBand rows, and per band of as many columns, the set of
 // items lying in it, as bits over the item indices (word w, bit b = item
@@ -69,15 +72,11 @@ const int kMemoMargin = 64;
 
 int FoodBand(int c) { return c < 0 ? 0 : std::min(c / kFoodBand, kFoodBands - 1); }
 
-// Fertile organisms: the list indices of every tracked organism with FertFlag
-// 3, ascending, and perhaps of some that no longer have it (dropped when a
-// search finds them). Few are fertile at any time (a female stays fertile only
-// until the first male meets her; about one on a default field), so a search
-// reads their places from the list itself, where they are always current.
-// Elements from sTracked on were appended since and are taken in by CatchUp.
-std::vector<int> sFertile;
-int sTracked = 0;
-
+// Fertile organisms (gFertileFiled, PassIndex.h): few are fertile at any time
+// (a female stays fertile only until the first male meets her; about one on a
+// default field), so a search reads their places from the list itself, where
+// they are always current. Elements from gFertileTracked on were appended
+// since and are taken in by CatchUp.
 bool IsFertile(int i) { return gRoduzuz[i].Record.data()[kFertFlag] == kFemaleFertile; }
 
 void BuildFoodTable(std::vector<uint64_t>& table, bool rows) {
@@ -179,55 +178,55 @@ __attribute__((noinline)) void AddMemos(int slot) { sFoodMemos.resize(slot + 1);
 // Organisms appended since the last look, after every tracked one.
 void CatchUp() {
     const int n = static_cast<int>(gRoduzuz.size());
-    for (int i = sTracked; i < n; i++) {
-        if (IsFertile(i)) sFertile.push_back(i);
+    for (int i = gFertileTracked; i < n; i++) {
+        if (IsFertile(i)) gFertileFiled.push_back(i);
     }
-    sTracked = n;
+    gFertileTracked = n;
 }
 
 void BuildFertile() {
-    sFertile.clear();
-    sTracked = 0;
+    gFertileFiled.clear();
+    gFertileTracked = 0;
     CatchUp();
 }
 
 // Tracked organism i is fertile: filed in order unless it is already.
 void FileFertile(int i) {
-    const auto at = std::lower_bound(sFertile.begin(), sFertile.end(), i);
-    if (at == sFertile.end() || *at != i) sFertile.insert(at, i);
+    const auto at = std::lower_bound(gFertileFiled.begin(), gFertileFiled.end(), i);
+    if (at == gFertileFiled.end() || *at != i) gFertileFiled.insert(at, i);
 }
 
 }  // namespace
 
 void BeginPassIndexes() {
-    sActive = !FullScans();
-    if (!sActive) return;
+    gPassIndexesActive = !FullScans();
+    if (!gPassIndexesActive) return;
     BuildFood();
     BuildFertile();
 }
 
-void EndPassIndexes() { sActive = false; }
+void EndPassIndexes() { gPassIndexesActive = false; }
 
 void PassIndexFertile(int i) {
-    if (!sActive) return;
-    if (sTracked < static_cast<int>(gRoduzuz.size())) CatchUp();
+    if (!gPassIndexesActive) return;
+    if (gFertileTracked < static_cast<int>(gRoduzuz.size())) CatchUp();
     FileFertile(i);
 }
 
 void PassIndexErase(int i) {
-    if (!sActive) return;
+    if (!gPassIndexesActive) return;
     // The memos follow their organisms down the list (a memo in the wrong
     // slot would only be made again).
     if (i < static_cast<int>(sFoodMemos.size())) sFoodMemos.erase(sFoodMemos.begin() + i);
-    if (i >= sTracked) return;  // never taken in: nothing filed
-    sFertile.erase(std::remove(sFertile.begin(), sFertile.end(), i), sFertile.end());
-    for (int& j : sFertile) j -= j > i;
-    sTracked -= 1;
+    if (i >= gFertileTracked) return;  // never taken in: nothing filed
+    gFertileFiled.erase(std::remove(gFertileFiled.begin(), gFertileFiled.end(), i), gFertileFiled.end());
+    for (int& j : gFertileFiled) j -= j > i;
+    gFertileTracked -= 1;
 }
 
 FoodSpots FoodAround(int slot, int x, int y, int reach) {
     if (reach < 0) return FoodSpots{nullptr, nullptr};
-    if (!sActive) BuildFood();
+    if (!gPassIndexesActive) BuildFood();
     if (slot >= static_cast<int>(sFoodMemos.size())) AddMemos(slot);
     FoodMemo& memo = sFoodMemos[slot];
     const long long mx = x - memo.x, my = y - memo.y;
@@ -238,7 +237,7 @@ FoodSpots FoodAround(int slot, int x, int y, int reach) {
 }
 
 void FoodEatenInPass(int k) {
-    if (!sActive) return;
+    if (!gPassIndexesActive) return;
     sFoodLive[k >> 6] &= ~(uint64_t{1} << (k & 63));
     sFoodSeen[k].Eaten = 1;
 }
@@ -246,20 +245,20 @@ void FoodEatenInPass(int k) {
 void FertileNear(int x, int y, int reach, std::vector<int>& out) {
     out.clear();
     if (reach < 0) return;
-    if (!sActive) BuildFertile();
-    else if (sTracked < static_cast<int>(gRoduzuz.size())) CatchUp();
+    if (!gPassIndexesActive) BuildFertile();
+    else if (gFertileTracked < static_cast<int>(gRoduzuz.size())) CatchUp();
     // Every element that lies within distance reach of (x, y), as the mate
     // search measures distance (the square root of the summed squares,
     // correctly rounded), has dx^2 + dy^2 <= (reach + 1)^2. Those no longer
     // fertile leave the list on the way.
     const long long limit = (reach + 1LL) * (reach + 1LL);
     size_t kept = 0;
-    for (const int j : sFertile) {
+    for (const int j : gFertileFiled) {
         if (!IsFertile(j)) continue;
-        sFertile[kept++] = j;
+        gFertileFiled[kept++] = j;
         const Vobble& f = gRoduzuz[j];
         const long long dx = f.X - x, dy = f.Y - y;
         if (dx * dx + dy * dy <= limit) out.push_back(j);
     }
-    sFertile.resize(kept);
+    gFertileFiled.resize(kept);
 }

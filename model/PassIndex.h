@@ -33,6 +33,8 @@
 
 #include <vector>
 
+#include "model/Globals.h"
+
 // Builds both indexes from gResources and gRoduzuz; the searches use them,
 // kept current by the calls below, until EndPassIndexes. Does nothing in the
 // plain mode. Outside a pass (a test calling a search directly) each query
@@ -71,3 +73,21 @@ void FoodEatenInPass(int k);
 // the mate search measures it, and perhaps a few more just beyond or no longer
 // fertile, by ascending index in gRoduzuz, into out (replaced).
 void FertileNear(int x, int y, int reach, std::vector<int>& out);
+
+// ---- read by the inline question below (model/PassIndex.cpp) ----
+// Whether a pass is on (between BeginPassIndexes and EndPassIndexes).
+extern bool gPassIndexesActive;
+// Fertile organisms: the list indices of every tracked organism with FertFlag
+// 3, ascending, and perhaps of some that no longer have it (dropped when a
+// search finds them). Organisms from gFertileTracked on were appended since
+// the last look at the list.
+extern std::vector<int> gFertileFiled;
+extern int gFertileTracked;
+
+// Whether a mate search may find a fertile organism at all: no, in a pass
+// that has looked at every organism and filed none. Most passes are so for
+// most of their length (a female stays fertile only until a male meets her).
+inline bool FertileMayBeNear() {
+    return !gPassIndexesActive || !gFertileFiled.empty() ||
+           gFertileTracked < static_cast<int>(gRoduzuz.size());
+}

@@ -265,7 +265,7 @@ bool ActiveTurn(int i, Vobble& v, FoodTarget& target) {
     // A mating appends eggs and may move the list: v is not touched after it.
     // A search that ends without one leaves the list as it was.
     const bool adultMale = IsAdultMale(v);
-    if (adultMale && CheckForMate(v, i)) return false;
+    if (adultMale && FertileMayBeNear() && CheckForMate(v, i)) return false;
     double best = 0.0;
     if (!(adultMale && IsSated(v))) SearchFood(i, v, best, target);
     if (best > 0) {

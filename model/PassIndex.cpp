@@ -98,8 +98,10 @@ void BuildFoodTable(std::vector<uint64_t>& table, bool rows) {
 }
 
 bool FoodAsSeen() {
+    // (An empty list has no storage to compare: memcmp may not be given it.)
     return sFoodBuilt && sFoodSeen.size() == gResources.size() &&
-           std::memcmp(sFoodSeen.data(), gResources.data(), gResources.size() * sizeof(Resource)) == 0;
+           (gResources.empty() ||
+            std::memcmp(sFoodSeen.data(), gResources.data(), gResources.size() * sizeof(Resource)) == 0);
 }
 
 void NoteFoodSeen() { sFoodSeen.assign(gResources.begin(), gResources.end()); }

@@ -184,13 +184,12 @@ bool BlockingPathFast(int x1, int y1, int x2, int y2) {
         const int yFrom = (from - x2) * slope + y2;
         const int yTo = (to - x2) * slope + y2;
         const long i0 = CellIndex(from, yFrom);
-        if (!BoxInGrid(from, std::min(yFrom, yTo), to, std::max(yFrom, yTo))) {
-            // Wraps around the grid's rows: every cell is read.
-            if (slope == 0) return AnyBitInRun(gBlockBits, i0, to - from + 1);
-            return AnyBitAlong(gBlockBits, i0, static_cast<long>(slope) * MaxX + 1, to - from + 1);
-        }
-        if (!BoxMayHoldBlock(from, std::min(yFrom, yTo), to, std::max(yFrom, yTo))) return false;
+        // A box that wraps around the grid's rows has every cell read.
+        const int yLow = std::min(yFrom, yTo), yHigh = std::max(yFrom, yTo);
+        const bool inGrid = BoxInGrid(from, yLow, to, yHigh);
+        if (inGrid && !BoxMayHoldBlock(from, yLow, to, yHigh)) return false;
         if (slope == 0) return AnyBitInRun(gBlockBits, i0, to - from + 1);
+        if (!inGrid) return AnyBitAlong(gBlockBits, i0, static_cast<long>(slope) * MaxX + 1, to - from + 1);
         return AnyBlockAlong(from, yFrom, 1, slope, to - from + 1);
     }
     const int from = std::min(y1, y2);

@@ -175,10 +175,6 @@ void DrawGametes(Vobble& kid, const Vobble& father) {
     CountHighAlleles(kid, 1);
 }
 
-}  // namespace
-
-namespace {
-
 // The females of the mate search, met in list order, and the approach to the
 // nearest one seen if none was met. (Out of line: most searches of the
 // indexed mode have no candidate at all.)

@@ -18,7 +18,6 @@ int gFertileTracked = 0;
 
 namespace {
 
-
 // Food: per band of kFoodBand rows, and per band of as many columns, the set of
 // items lying in it, as bits over the item indices (word w, bit b = item
 // 64 w + b). A query box is a range of row bands and a range of column bands;

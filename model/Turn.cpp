@@ -127,21 +127,20 @@ struct FarFood {
     int k;
 };
 
-// The food search over the items that the pass index finds around the
-// organism, of which only those within the sensing range can pass d <= range, with the same outcome as the plain
-// search. The line of sight is the dearest test and has no side effect, so it
-// is put off: items in reach are taken in list order as before (each one eaten
-// changes the fullness tests of the later ones), and the items further away are
-// only scored. The plain running maximum ends on the earliest visible item of
-// the highest score above 0; the scored items are then tried from the highest
-// score down, earlier first on equal scores, and the first one in sight is it.
 // Scratch lists of SearchFoodNear, kept from search to search.
-std::vector<int> sNear;
+std::vector<int> sPicked;
 std::vector<FarFood> sFar;
 
+// The food search over the items that the pass index finds around the
+// organism (only those within the sensing range can pass d <= range), with the
+// same outcome as the plain search. The line of sight is the dearest test and
+// has no side effect, so it is put off: items in reach are taken in list order
+// as before (each one eaten changes the fullness tests of the later ones), and
+// the items further away are only scored. The plain running maximum ends on
+// the earliest visible item of the highest score above 0; the scored items are
+// then tried from the highest score down, earlier first on equal scores, and
+// the first one in sight is it.
 void SearchFoodNear(int i, Vobble& v, double range, double& best, FoodTarget& target) {
-    std::vector<int>& near = sNear;
-    std::vector<FarFood>& far = sFar;
     // range >= 0 here, so truncation is its floor; an item further than
     // reach + 1 on the grid is further than the range. The memo holds several
     // times as many items as pass this, and whether one does is hard to
@@ -150,14 +149,15 @@ void SearchFoodNear(int i, Vobble& v, double range, double& best, FoodTarget& ta
     const long long limit = (reach + 1LL) * (reach + 1LL);
     const FoodSpots spots = FoodAround(i, v.X, v.Y, reach);
     const size_t memoSize = spots.end() - spots.begin();
-    if (near.size() < memoSize) near.resize(memoSize);
-    int* picked = near.data();
+    if (sPicked.size() < memoSize) sPicked.resize(memoSize);
+    int* picked = sPicked.data();
     size_t count = 0;
     for (const FoodSpot& spot : spots) {
         const long long sx = spot.x - v.X, sy = spot.y - v.Y;
         picked[count] = spot.index;
         count += (sx * sx + sy * sy <= limit) & (gResources[spot.index].Eaten == 0);
     }
+    std::vector<FarFood>& far = sFar;
     far.clear();
     for (size_t n = 0; n < count; n++) {
         const int k = picked[n];

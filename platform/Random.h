@@ -11,19 +11,16 @@ const int kRandMax = 32767;
 // each draw, which is (next / 65536) % 32768. Kept in the header so that a
 // draw is a few instructions in the caller rather than a call.
 extern uint32_t gRandNext;
-inline uint32_t RandStep(uint32_t state) { return state * 1103515245u + 12345u; }
-inline int RandOutput(uint32_t state) { return static_cast<int>((state / 65536u) % 32768u); }
 
 // Next value, uniform in 0 .. 32767.
 inline int Rand() {
-    gRandNext = RandStep(gRandNext);
-    return RandOutput(gRandNext);
+    gRandNext = gRandNext * 1103515245u + 12345u;
+    return static_cast<int>((gRandNext / 65536u) % 32768u);
 }
 // Sets the generator's state; called once at start-up (and by tests).
 void SRand(uint32_t seed);
 // The seed last given to SRand: the run's seed, recorded with its settings.
 uint32_t RandSeed();
-// The raw state, so tests can save and restore it, and a caller can draw
-// ahead (RandStep) and keep only the draws it takes.
+// The raw state, so tests can save and restore it.
 inline uint32_t RandState() { return gRandNext; }
 inline void SetRandState(uint32_t state) { gRandNext = state; }

@@ -63,7 +63,9 @@ struct FoodMemo {
     int x = 0, y = 0;
     int reach = -1;
     uint64_t generation = 0;
+    // The first `count` of `items` are the memo; the rest is room kept.
     std::vector<FoodSpot> items;
+    size_t count = 0;
 };
 std::vector<FoodMemo> sFoodMemos;
 uint64_t sFoodGeneration = 0;
@@ -157,21 +159,30 @@ __attribute__((noinline)) void RenewMemo(FoodMemo& memo, int x, int y, int reach
     memo.y = y;
     memo.reach = reach;
     memo.generation = sFoodGeneration;
-    memo.items.clear();
     const int far = reach + kMemoMargin;
     const long long farLimit = (far + 1LL) * (far + 1LL);
     const uint64_t *rowLo, *rowHi, *colLo, *colHi;
     CoverBands(sFoodRows, FoodBand(y - far), FoodBand(y + far), rowLo, rowHi);
     CoverBands(sFoodColumns, FoodBand(x - far), FoodBand(x + far), colLo, colHi);
+    // The items of the box are written in turn and kept or not without a
+    // branch: many of them lie in the box's corners, beyond the circle,
+    // and which ones is hard to foretell.
     const std::pair<int, int>* at = sFoodLayout.data();
+    std::vector<FoodSpot>& items = memo.items;
+    size_t count = 0;
     for (int w = 0; w < sFoodWords; w++) {
         uint64_t bits = (rowLo[w] | rowHi[w]) & (colLo[w] | colHi[w]) & sFoodLive[w];
+        if (bits == 0) continue;
+        if (items.size() < count + 64) items.resize(count + 64);
+        FoodSpot* out = items.data();
         for (; bits != 0; bits &= bits - 1) {
             const int i = w * 64 + __builtin_ctzll(bits);
             const long long dx = at[i].first - x, dy = at[i].second - y;
-            if (dx * dx + dy * dy <= farLimit) memo.items.push_back(FoodSpot{at[i].first, at[i].second, i});
+            out[count] = FoodSpot{at[i].first, at[i].second, i};
+            count += dx * dx + dy * dy <= farLimit;
         }
     }
+    memo.count = count;
 }
 
 __attribute__((noinline)) void AddMemos(int slot) { sFoodMemos.resize(slot + 1); }
@@ -234,7 +245,7 @@ FoodSpots FoodAround(int slot, int x, int y, int reach) {
     if (memo.generation != sFoodGeneration || memo.reach != reach ||
         mx * mx + my * my > kMemoMargin * kMemoMargin)
         RenewMemo(memo, x, y, reach);
-    return FoodSpots{memo.items.data(), memo.items.data() + memo.items.size()};
+    return FoodSpots{memo.items.data(), memo.items.data() + memo.count};
 }
 
 void FoodEatenInPass(int k) {

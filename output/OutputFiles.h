@@ -3,6 +3,7 @@
 // and the small formatted writes every file is made of.
 #pragma once
 
+#include <charconv>
 #include <cstdio>
 #include <string>
 
@@ -50,7 +51,15 @@ void OpenIndividualFiles();
 // Closes whichever individual files are open.
 void CloseIndividualFiles();
 
-// One cell of a line: the value, then a tab.
-inline void PutReal(FILE* fp, double value) { std::fprintf(fp, "%g\t", value); }
+// One cell of a line: the value, then a tab. A real reads as "%g" writes it;
+// the standard library's general format with six digits is defined to give
+// the same characters, in a fraction of the time, and an individual file takes
+// some forty reals per organism.
+inline void PutReal(FILE* fp, double value) {
+    char cell[48];
+    char* end = std::to_chars(cell, cell + sizeof cell - 1, value, std::chars_format::general, 6).ptr;
+    *end++ = '\t';
+    std::fwrite(cell, 1, end - cell, fp);
+}
 inline void PutWhole(FILE* fp, int value) { std::fprintf(fp, "%d\t", value); }
 void PutLineEnd(FILE* fp);

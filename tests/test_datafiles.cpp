@@ -16,6 +16,7 @@
 
 #include "model/Globals.h"
 #include "output/DataFiles.h"
+#include "output/OutputFiles.h"
 #include "output/ReadData.h"
 
 namespace fs = std::filesystem;
@@ -91,6 +92,27 @@ protected:
 
     fs::path dir_, previous_;
 };
+
+// A real cell must read exactly as "%g" wrote it: spreadsheets and the
+// readers of earlier files see the same characters.
+TEST(RealCells, MatchTheGeneralFormatOfPrintf) {
+    const double values[] = {0.0, -0.0, 1.0, -1.0, 0.01, 0.1 + 0.2, 2.5, 1.0 / 3, 123456.0, 999999.0,
+                             999999.4, 999999.5, 1234567.0, 1e6, 1e-4, 9.99995e-5, 1e-5, -3.25e-7, 1e300,
+                             5e-324, 1.7976931348623157e308, 0.5e-4, 100.0 * 0.07, 33.000004999,
+                             HUGE_VAL, -HUGE_VAL, std::nan(""), -std::nan("")};
+    for (const double v : values) {
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%g\t", v);
+        FILE* fp = tmpfile();
+        ASSERT_NE(fp, nullptr);
+        PutReal(fp, v);
+        std::rewind(fp);
+        char got[64] = {};
+        const size_t n = std::fread(got, 1, sizeof got - 1, fp);
+        std::fclose(fp);
+        EXPECT_EQ(std::string(got, n), expected) << "value " << v;
+    }
+}
 
 TEST_F(DataFiles, FileSetFollowsTheSwitches) {
     struct Case {

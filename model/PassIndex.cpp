@@ -15,6 +15,8 @@
 bool gPassIndexesActive = false;
 std::vector<int> gFertileFiled;
 int gFertileTracked = 0;
+std::vector<FoodMemo> gFoodMemos;
+uint64_t gFoodGeneration = 0;
 
 namespace {
 
@@ -48,28 +50,16 @@ std::vector<uint64_t> sFoodLive, sFoodLastLive;
 // was not told makes the lists differ, and the next pass builds anew.
 std::vector<Resource> sFoodSeen;
 
-// The food around an organism's place, remembered from one pass to the next:
-// organisms move a few cells per step, and food moves only when restocked. A
-// memo holds every item not eaten then within reach + kMemoMargin + 1 of the
-// place it was made at, by ascending index. Anyone within kMemoMargin of that
-// place, looking as far, in the same generation, finds in it every item it can
-// see (by the triangle inequality), so a memo is kept per list slot and
-// checked at each use; a death that moves the slots, or anything else that
-// moved an organism, only costs a new memo. A generation lasts while no item
-// moves and none eaten is put back (both checked as each pass starts; items
-// are restocked between passes); sFoodGeneration counts them, so that the
-// memos know which one they were made in.
-struct FoodMemo {
-    int x = 0, y = 0;
-    int reach = -1;
-    uint64_t generation = 0;
-    // The first `count` of `items` are the memo; the rest is room kept.
-    std::vector<FoodSpot> items;
-    size_t count = 0;
-};
-std::vector<FoodMemo> sFoodMemos;
-uint64_t sFoodGeneration = 0;
-const int kMemoMargin = 64;
+// The food memos (gFoodMemos, PassIndex.h): a memo holds every item not eaten
+// then within reach + kMemoMargin + 1 of the place it was made at, by
+// ascending index. Anyone within kMemoMargin of that place, looking as far, in
+// the same generation, finds in it every item it can see (by the triangle
+// inequality), so a memo is kept per list slot and checked at each use; a
+// death that moves the slots, or anything else that moved an organism, only
+// costs a new memo. A generation lasts while no item moves and none eaten is
+// put back (both checked as each pass starts; items are restocked between
+// passes); gFoodGeneration counts them, so that the memos know which one they
+// were made in.
 
 int FoodBand(int c) { return c < 0 ? 0 : std::min(c / kFoodBand, kFoodBands - 1); }
 
@@ -129,7 +119,7 @@ void BuildFood() {
     }
     bool revived = moved;
     for (size_t w = 0; !revived && w < sFoodLive.size(); w++) revived = (sFoodLive[w] & ~sFoodLastLive[w]) != 0;
-    if (revived) sFoodGeneration += 1;
+    if (revived) gFoodGeneration += 1;
     if (moved) {
         sFoodLayout.clear();
         for (const Resource& r : gResources) sFoodLayout.emplace_back(r.X, r.Y);
@@ -158,7 +148,7 @@ __attribute__((noinline)) void RenewMemo(FoodMemo& memo, int x, int y, int reach
     memo.x = x;
     memo.y = y;
     memo.reach = reach;
-    memo.generation = sFoodGeneration;
+    memo.generation = gFoodGeneration;
     const int far = reach + kMemoMargin;
     const long long farLimit = (far + 1LL) * (far + 1LL);
     const uint64_t *rowLo, *rowHi, *colLo, *colHi;
@@ -185,13 +175,12 @@ __attribute__((noinline)) void RenewMemo(FoodMemo& memo, int x, int y, int reach
     memo.count = count;
 }
 
-__attribute__((noinline)) void AddMemos(int slot) { sFoodMemos.resize(slot + 1); }
-
 // Organisms appended since the last look, after every tracked one.
 void CatchUp() {
     const int n = static_cast<int>(gRoduzuz.size());
+    const Vobble* list = gRoduzuz.data();
     for (int i = gFertileTracked; i < n; i++) {
-        if (IsFertile(i)) gFertileFiled.push_back(i);
+        if (list[i].Record[kFertFlag] == kFemaleFertile) gFertileFiled.push_back(i);
     }
     gFertileTracked = n;
 }
@@ -229,23 +218,20 @@ void PassIndexErase(int i) {
     if (!gPassIndexesActive) return;
     // The memos follow their organisms down the list (a memo in the wrong
     // slot would only be made again).
-    if (i < static_cast<int>(sFoodMemos.size())) sFoodMemos.erase(sFoodMemos.begin() + i);
+    if (i < static_cast<int>(gFoodMemos.size())) gFoodMemos.erase(gFoodMemos.begin() + i);
     if (i >= gFertileTracked) return;  // never taken in: nothing filed
     gFertileFiled.erase(std::remove(gFertileFiled.begin(), gFertileFiled.end(), i), gFertileFiled.end());
     for (int& j : gFertileFiled) j -= j > i;
     gFertileTracked -= 1;
 }
 
-FoodSpots FoodAround(int slot, int x, int y, int reach) {
+FoodSpots FoodAroundRenewed(int slot, int x, int y, int reach) {
     if (reach < 0) return FoodSpots{nullptr, nullptr};
     if (!gPassIndexesActive) BuildFood();
-    if (slot >= static_cast<int>(sFoodMemos.size())) AddMemos(slot);
-    FoodMemo& memo = sFoodMemos[slot];
-    const long long mx = x - memo.x, my = y - memo.y;
-    if (memo.generation != sFoodGeneration || memo.reach != reach ||
-        mx * mx + my * my > kMemoMargin * kMemoMargin)
-        RenewMemo(memo, x, y, reach);
-    return FoodSpots{memo.items.data(), memo.items.data() + memo.count};
+    if (slot >= static_cast<int>(gFoodMemos.size())) gFoodMemos.resize(slot + 1);
+    FoodMemo& memo = gFoodMemos[slot];
+    if (!MemoServes(memo, x, y, reach)) RenewMemo(memo, x, y, reach);
+    return memo.Spots();
 }
 
 void FoodEatenInPass(int k) {

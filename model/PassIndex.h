@@ -65,8 +65,8 @@ struct FoodSpots {
 // away or eaten since, which the caller tells apart itself. Valid until the
 // next call. A negative reach gives none. slot is the searcher's index in
 // gRoduzuz, under which the items around its place are remembered for its
-// next search.
-FoodSpots FoodAround(int slot, int x, int y, int reach);
+// next search. (Inline below: most searches find their memo good.)
+inline FoodSpots FoodAround(int slot, int x, int y, int reach);
 // Food item k was eaten during the pass: later searches may leave it out.
 void FoodEatenInPass(int k);
 // Every organism with FertFlag 3 within distance reach of (x, y), measured as
@@ -74,7 +74,7 @@ void FoodEatenInPass(int k);
 // fertile, by ascending index in gRoduzuz, into out (replaced).
 void FertileNear(int x, int y, int reach, std::vector<int>& out);
 
-// ---- read by the inline question below (model/PassIndex.cpp) ----
+// ---- read by the inline questions below (model/PassIndex.cpp) ----
 // Whether a pass is on (between BeginPassIndexes and EndPassIndexes).
 extern bool gPassIndexesActive;
 // Fertile organisms: the list indices of every tracked organism with FertFlag
@@ -83,6 +83,38 @@ extern bool gPassIndexesActive;
 // the last look at the list.
 extern std::vector<int> gFertileFiled;
 extern int gFertileTracked;
+
+// The food around an organism's place, remembered from one pass to the next:
+// organisms move a few cells per step, and food moves only when restocked.
+// The memo of list slot i serves organism i (model/PassIndex.cpp tells how).
+struct FoodMemo {
+    int x = 0, y = 0;
+    int reach = -1;
+    uint64_t generation = 0;
+    // The first `count` of `items` are the memo; the rest is room kept.
+    std::vector<FoodSpot> items;
+    size_t count = 0;
+    FoodSpots Spots() const { return FoodSpots{items.data(), items.data() + count}; }
+};
+extern std::vector<FoodMemo> gFoodMemos;
+extern uint64_t gFoodGeneration;
+const int kMemoMargin = 64;
+
+inline bool MemoServes(const FoodMemo& memo, int x, int y, int reach) {
+    const long long mx = x - memo.x, my = y - memo.y;
+    return memo.generation == gFoodGeneration && memo.reach == reach &&
+           mx * mx + my * my <= kMemoMargin * kMemoMargin;
+}
+
+// FoodAround when the memo must be made (or the indexes are not on).
+FoodSpots FoodAroundRenewed(int slot, int x, int y, int reach);
+
+inline FoodSpots FoodAround(int slot, int x, int y, int reach) {
+    if (gPassIndexesActive && reach >= 0 && slot < static_cast<int>(gFoodMemos.size()) &&
+        MemoServes(gFoodMemos[slot], x, y, reach))
+        return gFoodMemos[slot].Spots();
+    return FoodAroundRenewed(slot, x, y, reach);
+}
 
 // Whether a mate search may find a fertile organism at all: no, in a pass
 // that has looked at every organism and filed none. Most passes are so for

@@ -144,21 +144,27 @@ void SearchFoodNear(int i, Vobble& v, double range, double& best, FoodTarget& ta
     // range >= 0 here, so truncation is its floor; an item further than
     // reach + 1 on the grid is further than the range. The memo holds several
     // times as many items as pass this, and whether one does is hard to
-    // foretell: they are picked out without a branch.
+    // foretell: they are picked out without a branch. Its items lie within
+    // reach + 2 x its margin + 2 of the searcher on either axis, so the
+    // squares stay far inside an int.
     const int reach = static_cast<int>(range);
-    const long long limit = (reach + 1LL) * (reach + 1LL);
-    const FoodSpots spots = FoodAround(i, v.X, v.Y, reach);
+    const int limit = (reach + 1) * (reach + 1);
+    const int x = v.X, y = v.Y;
+    const FoodSpots spots = FoodAround(i, x, y, reach);
     const size_t memoSize = spots.end() - spots.begin();
+    if (memoSize == 0) return;
     if (sPicked.size() < memoSize) sPicked.resize(memoSize);
     int* picked = sPicked.data();
+    const Resource* items = gResources.data();
     size_t count = 0;
     for (const FoodSpot& spot : spots) {
-        const long long sx = spot.x - v.X, sy = spot.y - v.Y;
+        const int sx = spot.x - x, sy = spot.y - y;
         picked[count] = spot.index;
-        count += (sx * sx + sy * sy <= limit) & (gResources[spot.index].Eaten == 0);
+        count += (sx * sx + sy * sy <= limit) & (items[spot.index].Eaten == 0);
     }
     std::vector<FarFood>& far = sFar;
     far.clear();
+    size_t first = 0;  // the highest score, earliest on equal scores
     for (size_t n = 0; n < count; n++) {
         const int k = picked[n];
         Resource& r = gResources[k];
@@ -173,11 +179,26 @@ void SearchFoodNear(int i, Vobble& v, double range, double& best, FoodTarget& ta
             }
             break;
         case FoodUse::Target:
-            if (score > best) far.push_back(FarFood{score, k});
+            if (score > best) {
+                if (far.empty() || score > far[first].score) first = far.size();
+                far.push_back(FarFood{score, k});
+            }
             break;
         }
     }
     if (far.empty()) return;
+    // Mostly the first choice is in sight; only when it is not are the rest
+    // put in order.
+    const auto aim = [&](const FarFood& f) {
+        const Resource& r = gResources[f.k];
+        if (BlockingPathFast(r.X, r.Y, v.X, v.Y)) return false;
+        best = f.score;
+        target.x = r.X;
+        target.y = r.Y;
+        return true;
+    };
+    if (aim(far[first])) return;
+    far.erase(far.begin() + first);
     // Highest score first; an insertion sort keeps equal scores in list order.
     for (size_t k = 1; k < far.size(); k++) {
         const FarFood f = far[k];
@@ -186,12 +207,7 @@ void SearchFoodNear(int i, Vobble& v, double range, double& best, FoodTarget& ta
         far[j] = f;
     }
     for (const FarFood& f : far) {
-        const Resource& r = gResources[f.k];
-        if (BlockingPathFast(r.X, r.Y, v.X, v.Y)) continue;
-        best = f.score;
-        target.x = r.X;
-        target.y = r.Y;
-        return;
+        if (aim(f)) return;
     }
 }
 
@@ -218,12 +234,23 @@ const WalkRule kWalk[8] = {
     {0, 1, 0, -8, 0},     {-1, 1, 5, -5, 45},  {-1, 0, 8, 0, 90},   {-1, -1, 5, 5, 135},
 };
 
+// Which of the eight rules each whole heading from 0 to 315 has, or -1: a
+// look-up in place of the tests and the division, as every walk asks.
+struct HeadingRules {
+    signed char of[316];
+    constexpr HeadingRules() : of() {
+        for (int h = 0; h <= 315; h++) of[h] = static_cast<signed char>(h % 45 == 0 ? h / 45 : -1);
+    }
+};
+constexpr HeadingRules kHeadingRules;
+
 // The walk rule of a heading (its integer part), or nullptr for a heading
 // that is none of the eight: such a heading makes no step.
 const WalkRule* WalkRuleFor(double dir) {
     const int heading = static_cast<int>(dir);
-    if (heading < 0 || heading > 315 || heading % 45 != 0) return nullptr;
-    return &kWalk[heading / 45];
+    if (heading < 0 || heading > 315) return nullptr;
+    const int rule = kHeadingRules.of[heading];
+    return rule < 0 ? nullptr : &kWalk[rule];
 }
 
 // Returns true when the organism moved (a turn on the spot is no move).

@@ -11,9 +11,9 @@
 //
 // Output files go under DIR (default "bench-output" in the working folder),
 // one folder per configuration and mode. With --repeat N each mode runs N
-// times and its shortest wall time, and apart from it its shortest processor
-// time, count (the machine may be busy with other work); the files of every
-// run are compared.
+// times, the two modes by turns, and its shortest wall time, and apart from it
+// its shortest processor time, count (the machine may be busy with other
+// work); the files of every run are compared.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -56,35 +56,37 @@ struct Result {
     bool identical = false;
 };
 
-// Runs one mode `repeat` times into dir; the figures of the fastest run. The
-// files of every run are checked against the first's.
-bool RunMode(const Config& c, const std::string& dir, bool fullScans, int repeat,
-             seeded::RunFigures* best, std::string* why) {
-    for (int k = 0; k < repeat; k++) {
-        const std::string runDir = k == 0 ? dir : dir + "-again";
-        std::filesystem::remove_all(runDir);
-        const seeded::RunFigures figures = seeded::Run(runDir, kSeed, c.settings, fullScans);
-        if (!figures.settingsOk) {
-            std::fprintf(stderr, "%s: bad settings: %s\n", c.name, figures.message);
-            return false;
-        }
-        const double cpu = k == 0 ? figures.cpuSeconds : std::min(best->cpuSeconds, figures.cpuSeconds);
-        if (k == 0 || figures.seconds < best->seconds) *best = figures;
-        best->cpuSeconds = cpu;
-        if (k > 0 && why->empty() && !seeded::SameFiles(dir, runDir, why))
-            *why = "a repeated run differs: " + *why;
+// One run of a mode into dir (the first) or dir-again (the others), which
+// counts if it is the fastest so far; the files of every run after the first
+// are checked against the first's.
+bool RunOnce(const Config& c, const std::string& dir, bool fullScans, int k, seeded::RunFigures* best,
+             std::string* why) {
+    const std::string runDir = k == 0 ? dir : dir + "-again";
+    std::filesystem::remove_all(runDir);
+    const seeded::RunFigures figures = seeded::Run(runDir, kSeed, c.settings, fullScans);
+    if (!figures.settingsOk) {
+        std::fprintf(stderr, "%s: bad settings: %s\n", c.name, figures.message);
+        return false;
     }
+    const double cpu = k == 0 ? figures.cpuSeconds : std::min(best->cpuSeconds, figures.cpuSeconds);
+    if (k == 0 || figures.seconds < best->seconds) *best = figures;
+    best->cpuSeconds = cpu;
+    if (k > 0 && why->empty() && !seeded::SameFiles(dir, runDir, why)) *why = "a repeated run differs: " + *why;
     return true;
 }
 
+// The two modes take turns, `repeat` runs each, so that a spell of other work
+// on the machine slows a run of each rather than every run of one.
 bool RunConfig(const Config& c, const std::string& out, int repeat, Result* result) {
     const std::string plainDir = out + "/" + c.name + "/full-scans";
     const std::string fastDir = out + "/" + c.name + "/indexed";
     std::filesystem::remove_all(out + "/" + c.name);
     seeded::RunFigures plain, fast;
     std::string why;
-    if (!RunMode(c, plainDir, true, repeat, &plain, &why)) return false;
-    if (!RunMode(c, fastDir, false, repeat, &fast, &why)) return false;
+    for (int k = 0; k < repeat; k++) {
+        if (!RunOnce(c, plainDir, true, k, &plain, &why)) return false;
+        if (!RunOnce(c, fastDir, false, k, &fast, &why)) return false;
+    }
     result->name = c.name;
     result->identical = why.empty() && seeded::SameFiles(plainDir, fastDir, &why);
     result->speedUp = plain.seconds / fast.seconds;

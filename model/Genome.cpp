@@ -70,7 +70,7 @@ void CountHighAlleles(const Vobble& v, double delta) {
     // without a look at every trait. Each count only adds whole numbers, so
     // the order of the additions does not matter.
     int first[kRecordFields];
-    int next[24];
+    int next[std::size(gTraitCodeNumber)];
     std::fill(std::begin(first), std::end(first), -1);
     for (int t = gNumberOfTraits - 1; t >= 0; t--) {
         const int code = gTraitCodeNumber[t];

@@ -74,7 +74,7 @@ void Mate(int i, int j, int n) {
 // the nearest so far: whatever it answered, she would change nothing.
 bool MeetFemale(const Vobble& male, int i, int j, Approach& approach) {
     Vobble& f = gRoduzuz[j];
-    if (f.Record[kFertFlag] != kFemaleFertile) return false;
+    if (!IsFertile(f)) return false;
     const double dx = f.X - male.X;
     const double dy = f.Y - male.Y;
     const double d = std::sqrt(dx * dx + dy * dy);

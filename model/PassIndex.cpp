@@ -50,17 +50,6 @@ std::vector<uint64_t> sFoodLive, sFoodLastLive;
 // was not told makes the lists differ, and the next pass builds anew.
 std::vector<Resource> sFoodSeen;
 
-// The food memos (gFoodMemos, PassIndex.h): a memo holds every item not eaten
-// then within reach + kMemoMargin + 1 of the place it was made at, by
-// ascending index. Anyone within kMemoMargin of that place, looking as far, in
-// the same generation, finds in it every item it can see (by the triangle
-// inequality), so a memo is kept per list slot and checked at each use; a
-// death that moves the slots, or anything else that moved an organism, only
-// costs a new memo. A generation lasts while no item moves and none eaten is
-// put back (both checked as each pass starts; items are restocked between
-// passes); gFoodGeneration counts them, so that the memos know which one they
-// were made in.
-
 int FoodBand(int c) { return c < 0 ? 0 : std::min(c / kFoodBand, kFoodBands - 1); }
 
 // Fertile organisms (gFertileFiled, PassIndex.h): few are fertile at any time
@@ -68,7 +57,6 @@ int FoodBand(int c) { return c < 0 ? 0 : std::min(c / kFoodBand, kFoodBands - 1)
 // default field), so a search reads their places from the list itself, where
 // they are always current. Elements from gFertileTracked on were appended
 // since and are taken in by CatchUp.
-bool IsFertile(int i) { return gRoduzuz[i].Record.data()[kFertFlag] == kFemaleFertile; }
 
 void BuildFoodTable(std::vector<uint64_t>& table, bool rows) {
     const int words = sFoodWords;
@@ -142,6 +130,17 @@ void CoverBands(const std::vector<uint64_t>& table, int b0, int b1, const uint64
     hi = base + static_cast<size_t>(b1 - (1 << level) + 1) * sFoodWords;
 }
 
+// The food memos (gFoodMemos, PassIndex.h): a memo holds every item not eaten
+// then within reach + kMemoMargin + 1 of the place it was made at, by
+// ascending index. Anyone within kMemoMargin of that place, looking as far, in
+// the same generation, finds in it every item it can see (by the triangle
+// inequality), so a memo is kept per list slot and checked at each use; a
+// death that moves the slots, or anything else that moved an organism, only
+// costs a new memo. A generation lasts while no item moves and none eaten is
+// put back (both checked as each pass starts; items are restocked between
+// passes); gFoodGeneration counts them, so that the memos know which one they
+// were made in.
+//
 // Makes the memo anew at (x, y): the items not eaten within reach + kMemoMargin
 // + 1. Kept out of line: most searches find their memo still good.
 __attribute__((noinline)) void RenewMemo(FoodMemo& memo, int x, int y, int reach) {
@@ -180,7 +179,7 @@ void CatchUp() {
     const int n = static_cast<int>(gRoduzuz.size());
     const Vobble* list = gRoduzuz.data();
     for (int i = gFertileTracked; i < n; i++) {
-        if (list[i].Record[kFertFlag] == kFemaleFertile) gFertileFiled.push_back(i);
+        if (IsFertile(list[i])) gFertileFiled.push_back(i);
     }
     gFertileTracked = n;
 }
@@ -252,9 +251,9 @@ void FertileNear(int x, int y, int reach, std::vector<int>& out) {
     const long long limit = (reach + 1LL) * (reach + 1LL);
     size_t kept = 0;
     for (const int j : gFertileFiled) {
-        if (!IsFertile(j)) continue;
-        gFertileFiled[kept++] = j;
         const Vobble& f = gRoduzuz[j];
+        if (!IsFertile(f)) continue;
+        gFertileFiled[kept++] = j;
         const long long dx = f.X - x, dy = f.Y - y;
         if (dx * dx + dy * dy <= limit) out.push_back(j);
     }

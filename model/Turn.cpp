@@ -191,7 +191,7 @@ void SearchFoodNear(int i, Vobble& v, double range, double& best, FoodTarget& ta
     // put in order.
     const auto aim = [&](const FarFood& f) {
         const Resource& r = gResources[f.k];
-        if (BlockingPathFast(r.X, r.Y, v.X, v.Y)) return false;
+        if (BlockingPathFast(r.X, r.Y, x, y)) return false;
         best = f.score;
         target.x = r.X;
         target.y = r.Y;
@@ -393,7 +393,7 @@ void VobbleAction() {
         if (VobbleTurn(i, target)) {
             PassIndexErase(i);
             i -= 1;
-        } else if (gRoduzuz[i].Record[kFertFlag] == kFemaleFertile) {
+        } else if (IsFertile(gRoduzuz[i])) {
             PassIndexFertile(i);
         }
     }

@@ -65,6 +65,9 @@ public:
     std::vector<int> GeneTrait;
 };
 
+// Whether v is a fertile female, the one a male may mate with.
+inline bool IsFertile(const Vobble& v) { return v.Record[kFertFlag] == kFemaleFertile; }
+
 // ---- genome (model/Genome.cpp) ----
 // Draws the replicate's gene map.
 void SetGenes();

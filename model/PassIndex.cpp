@@ -52,12 +52,6 @@ std::vector<Resource> sFoodSeen;
 
 int FoodBand(int c) { return c < 0 ? 0 : std::min(c / kFoodBand, kFoodBands - 1); }
 
-// Fertile organisms (gFertileFiled, PassIndex.h): few are fertile at any time
-// (a female stays fertile only until the first male meets her; about one on a
-// default field), so a search reads their places from the list itself, where
-// they are always current. Elements from gFertileTracked on were appended
-// since and are taken in by CatchUp.
-
 void BuildFoodTable(std::vector<uint64_t>& table, bool rows) {
     const int words = sFoodWords;
     table.assign(static_cast<size_t>(sFoodLevels) * kFoodBands * words, 0);
@@ -173,6 +167,12 @@ __attribute__((noinline)) void RenewMemo(FoodMemo& memo, int x, int y, int reach
     }
     memo.count = count;
 }
+
+// Fertile organisms (gFertileFiled, PassIndex.h): few are fertile at any time
+// (a female stays fertile only until the first male meets her; about one on a
+// default field), so a search reads their places from the list itself, where
+// they are always current. Elements from gFertileTracked on were appended
+// since and are taken in by CatchUp.
 
 // Organisms appended since the last look, after every tracked one.
 void CatchUp() {

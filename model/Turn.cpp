@@ -173,7 +173,7 @@ void SearchFoodNear(int i, Vobble& v, double range, double& best, FoodTarget& ta
         switch (UseOfFood(v, r, d, range, &score)) {
         case FoodUse::None: break;
         case FoodUse::Eat:
-            if (!BlockingPathFast(r.X, r.Y, v.X, v.Y)) {
+            if (!BlockingPathFast(r.X, r.Y, x, y)) {
                 Eat(v, r);
                 FoodEatenInPass(k);
             }

@@ -150,12 +150,15 @@ int main(int argc, char** argv) {
     std::vector<std::string> texts;
     if (!args.settingsFile.empty() && !ReadStartSettings(args.settingsFile, &texts))
         return kUsageStatus;
-    // A refused file set (another run on the same base here) is told in the
-    // error dialog; the settings window then comes back, showing what was
-    // committed, for another name.
+    // Files of an earlier run on the same base are replaced only when the user
+    // says so; a refused file set (another run on the same base here) is told
+    // in the error dialog. Either way the settings window comes back, showing
+    // what was committed, for another name.
     for (const std::vector<std::string>* shown = texts.empty() ? nullptr : &texts;; shown = nullptr) {
         OptionsScreen(shown);
         if (gGTKAnswer != 1) return 0;
+        const std::vector<std::string> existing = ExistingRunFiles();
+        if (!existing.empty() && !AskReplaceFiles(existing)) continue;
         std::string refusal;
         if (ClaimFileSet(&refusal)) break;
         RefuseRun(refusal);

@@ -9,7 +9,8 @@ PACKAGES=(g++ cmake make pkg-config libgtest-dev
   xvfb xauth xdotool imagemagick
   libcairo2-dev libpango1.0-dev fonts-dejavu-core
   libplplot-dev plplot-driver-cairo parallel slurm-wlm munge
-  help2man man-db desktop-file-utils appstream dpkg-dev file)
+  help2man man-db desktop-file-utils appstream dpkg-dev file
+  emscripten node-acorn nodejs chromium)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -21,6 +22,20 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -ne 0 ] && SUDO=sudo
   $SUDO apt-get update
   $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# npm comes with some builds of nodejs and as its own package with Debian's.
+if ! command -v npm >/dev/null; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO=sudo
+  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends npm
+fi
+# The browser edition's npm packages, as pinned in web/package-lock.json: the
+# chart library that the site ships and the browser driver of its tests (which
+# uses the system's chromium and downloads no browser).
+if [ ! -f web/node_modules/.package-lock.json ] ||
+   [ web/package-lock.json -nt web/node_modules/.package-lock.json ]; then
+  (cd web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund)
 fi
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the simulator.
-# ./run.sh --web builds the browser edition and serves it on
-# http://127.0.0.1:8080/ instead.
+# Installs what the desktop programs need, builds them (tests off) and starts
+# the simulator. With --web, installs what the browser edition needs as well
+# and starts that instead.
 set -euo pipefail
 cd "$(dirname "$0")"
-tools/setup.sh
 if [ "${1:-}" = --web ]; then
+  shift
+  tools/setup.sh --web
   web/build.sh
   exec node web/serve.js 8080
 fi
+tools/setup.sh
 exec build/roduzuz "$@"

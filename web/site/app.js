@@ -22,16 +22,6 @@
     return text === '' ? undefined : text;
   }
 
-  function download(name, blob) {
-    const a = document.createElement('a');
-    a.href = URL.createObjectURL(blob);
-    a.download = name;
-    document.body.append(a);
-    a.click();
-    a.remove();
-    setTimeout(() => URL.revokeObjectURL(a.href), 1000);
-  }
-
   // ---- progress and the live chart ----
 
   function showProgress(p) {
@@ -71,7 +61,7 @@
       a.dataset.file = name;
       a.addEventListener('click', (e) => {
         e.preventDefault();
-        download(name, new Blob([files[name]], { type: 'text/plain' }));
+        roduzuzFiles.download(name, new Blob([files[name]], { type: 'text/plain' }));
       });
       li.append(a, ` (${files[name].length} bytes)`);
       list.append(li);
@@ -119,7 +109,7 @@
   }
 
   function save() {
-    download(`${baseName()} Settings.txt`, new Blob([form.settingsText(seedValue())], { type: 'text/plain' }));
+    roduzuzFiles.download(`${baseName()} Settings.txt`, new Blob([form.settingsText(seedValue())], { type: 'text/plain' }));
   }
 
   async function load(file) {
@@ -161,12 +151,15 @@
     });
     $('zip').addEventListener('click', () => {
       if (!lastFiles) return;
-      download(`${lastBase} files.zip`, roduzuzZip.makeZip(lastFiles));
+      roduzuzFiles.download(`${lastBase} files.zip`, roduzuzFiles.makeZip(lastFiles));
     });
     $('run').disabled = false;
     $('status').textContent = 'Ready';
     document.body.dataset.ready = 'yes';
   }
+
+  // For the tests: what the live chart shows.
+  globalThis.roduzuzApp = { livePoints: () => livePoints };
 
   start();
 })();

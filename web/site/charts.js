@@ -28,79 +28,100 @@
     return { times, columns, order };
   }
 
-  function series(label, replicate, colour, width) {
-    return { label: `${label} (rep ${replicate})`, stroke: colour, width };
+  // The mean of the replicates' lines, point by point.
+  function meanOf(lines) {
+    return lines[0].map((_, i) => lines.reduce((sum, l) => sum + l[i], 0) / lines.length);
   }
 
-  // One chart: panel of the lines given as [{label, lines: [[...]]}].
-  function lineChart(container, title, times, sets, options = {}) {
-    const data = [times];
-    const allSeries = [{}];
-    sets.forEach((set, i) => {
-      set.lines.forEach((line, r) => {
-        data.push(line);
-        allSeries.push(series(set.label, r + 1, COLOURS[i % COLOURS.length], set.lines.length > 1 ? 1 : 2));
-      });
-    });
-    const box = document.createElement('figure');
-    box.className = 'chartBox';
+  // One panel: each replicate a thin line and, with two or more, their mean a
+  // thick one. unit: the axis from 0 to 1.
+  function panel(container, title, times, lines, options = {}) {
+    const data = [times, ...lines];
+    const series = [{}, ...lines.map((_, r) => ({
+      label: `replicate ${r + 1}`, stroke: lines.length > 1 ? '#8fb3d9' : COLOURS[0], width: lines.length > 1 ? 1 : 2,
+    }))];
+    if (lines.length > 1) {
+      data.push(meanOf(lines));
+      series.push({ label: 'mean', stroke: COLOURS[0], width: 2.5 });
+    }
+    const box = document.createElement('div');
+    box.className = 'panel';
     container.append(box);
-    const plot = new uPlot({
+    return new uPlot({
       title,
-      width: options.width || 640,
-      height: options.height || 300,
+      width: options.width || 300,
+      height: options.height || 200,
       scales: { x: { time: false }, y: options.unit ? { range: [0, 1] } : {} },
-      axes: [{ label: 'time' }, {}],
-      legend: { show: sets.length > 1 },
-      series: allSeries,
+      axes: [{}, { size: 45 }],
+      legend: { show: false },
+      cursor: { show: false },
+      series,
     }, data, box);
+  }
+
+  // A page of panels under a title, with a button that downloads the page as
+  // one PNG.
+  function chartPage(container, title, fileName, panels) {
+    const figure = document.createElement('figure');
+    figure.className = 'chartBox';
+    const caption = document.createElement('figcaption');
+    caption.textContent = title;
+    const grid = document.createElement('div');
+    grid.className = 'panels';
+    figure.append(caption, grid);
+    container.append(figure);
+    const plots = panels.map((p) => panel(grid, p.title, p.times, p.lines, p.options));
     const save = document.createElement('button');
     save.type = 'button';
     save.textContent = 'Download PNG';
     save.className = 'png';
-    save.addEventListener('click', () => downloadPng(plot, options.fileName || title + '.png'));
-    box.append(save);
-    return plot;
+    save.dataset.file = fileName;
+    save.addEventListener('click', () => roduzuzFiles.download(fileName, pngOf(title, plots)));
+    figure.append(save);
+    return plots;
   }
 
-  // The chart as a PNG with a white background (the canvas itself is clear).
-  function pngOf(plot) {
-    const source = plot.ctx.canvas;
+  // A page as a PNG: the title above the panels' canvases in their columns,
+  // on white (the canvases themselves are clear).
+  function pngOf(title, plots, columns = 3) {
+    const ratio = window.devicePixelRatio || 1;
+    const w = Math.max(...plots.map((p) => p.ctx.canvas.width));
+    const h = Math.max(...plots.map((p) => p.ctx.canvas.height));
+    const titleHeight = Math.round(28 * ratio), panelTitle = Math.round(20 * ratio);
+    const cols = Math.min(columns, plots.length);
     const canvas = document.createElement('canvas');
-    canvas.width = source.width;
-    canvas.height = source.height;
+    canvas.width = cols * w;
+    canvas.height = titleHeight + Math.ceil(plots.length / cols) * (h + panelTitle);
     const ctx = canvas.getContext('2d');
     ctx.fillStyle = '#fff';
     ctx.fillRect(0, 0, canvas.width, canvas.height);
-    ctx.drawImage(source, 0, 0);
+    ctx.fillStyle = '#000';
+    ctx.textAlign = 'center';
+    ctx.font = `bold ${Math.round(16 * ratio)}px sans-serif`;
+    ctx.fillText(title, canvas.width / 2, titleHeight * 0.7);
+    ctx.font = `${Math.round(12 * ratio)}px sans-serif`;
+    plots.forEach((p, i) => {
+      const x = (i % cols) * w, y = titleHeight + Math.floor(i / cols) * (h + panelTitle);
+      ctx.fillText(p.root.querySelector('.u-title').textContent, x + w / 2, y + panelTitle * 0.75);
+      ctx.drawImage(p.ctx.canvas, x, y + panelTitle);
+    });
     return canvas.toDataURL('image/png');
   }
 
-  function downloadPng(plot, name) {
-    const a = document.createElement('a');
-    a.href = pngOf(plot);
-    a.download = name;
-    document.body.append(a);
-    a.click();
-    a.remove();
-  }
-
-  // The charts of a finished run, as roduzuz-batch --plot draws them: N, the
-  // allele frequencies (0 to 1) and the rates and means.
+  // The charts of a finished run, the pages of roduzuz-batch --plot: N, the
+  // allele frequencies (a panel per trait, 0 to 1), the rates and means.
   function drawRunCharts(container, base, populationText, traitNames) {
     container.textContent = '';
     const data = parsePopulationData(populationText);
-    const plots = [];
-    plots.push(lineChart(container, `${base} N`, data.times, [{ label: 'N', lines: data.columns.N }],
-      { fileName: `${base} Plot N.png` }));
-    const traits = traitNames.filter((t) => data.columns[t]);
-    plots.push(lineChart(container, `${base} allele frequencies`, data.times,
-      traits.map((t) => ({ label: t, lines: data.columns[t] })),
-      { unit: true, height: 420, fileName: `${base} Plot Alleles.png` }));
-    plots.push(lineChart(container, `${base} rates and means`, data.times,
-      RATE_COLUMNS.filter((c) => data.columns[c]).map((c) => ({ label: c, lines: data.columns[c] })),
-      { height: 360, fileName: `${base} Plot Rates.png` }));
-    return plots;
+    const panelsOf = (labels, options) => labels.filter((l) => data.columns[l])
+      .map((l) => ({ title: l, times: data.times, lines: data.columns[l], options }));
+    return [
+      chartPage(container, `${base}: population size N`, `${base} Plot N.png`,
+        panelsOf(['N'], { width: 620, height: 300 })),
+      chartPage(container, `${base}: allele frequencies`, `${base} Plot Alleles.png`,
+        panelsOf(traitNames, { unit: true, height: 160 })),
+      chartPage(container, `${base}: rates and means`, `${base} Plot Rates.png`, panelsOf(RATE_COLUMNS)),
+    ];
   }
 
   // The live chart: N and the chosen trait's allele frequency per whole time

@@ -102,3 +102,25 @@ function compareFiles(expected, actual, what) {
 }
 
 module.exports = { launch, siteUrl, openPage, nativeBatch, nativeRefusal, withoutDates, compareFiles, SITE, SOURCE };
+
+// Downloads of the page go into a new folder; waitForDownload(name) resolves
+// to the file's path once it is complete.
+async function allowDownloads(page) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'roduzuz-downloads-'));
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
+  return {
+    dir,
+    async waitForDownload(name, timeoutMs = 15000) {
+      const file = path.join(dir, name);
+      const until = Date.now() + timeoutMs;
+      while (Date.now() < until) {
+        if (fs.existsSync(file) && !fs.existsSync(file + '.crdownload')) return file;
+        await new Promise((r) => setTimeout(r, 50));
+      }
+      throw new Error(`no download "${name}" in ${dir}: ${fs.readdirSync(dir).join(', ')}`);
+    },
+    remove() { fs.rmSync(dir, { recursive: true, force: true }); },
+  };
+}
+module.exports.allowDownloads = allowDownloads;

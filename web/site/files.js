@@ -1,4 +1,5 @@
-// A zip archive of text files, made in the page: stored entries (no
+// Files handed to the user: a download of a Blob or an address (a data URL),
+// and a zip archive of text files made in the page, with stored entries (no
 // compression), each with its CRC-32, as every unzip tool reads them.
 (function () {
   'use strict';
@@ -78,5 +79,16 @@
     return new Blob([...parts, ...central, end], { type: 'application/zip' });
   }
 
-  globalThis.roduzuzZip = { makeZip, crc32 };
+  // Offers what (a Blob or an address) for download under name.
+  function download(name, what) {
+    const a = document.createElement('a');
+    a.href = what instanceof Blob ? URL.createObjectURL(what) : what;
+    a.download = name;
+    document.body.append(a);
+    a.click();
+    a.remove();
+    if (what instanceof Blob) setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+  }
+
+  globalThis.roduzuzFiles = { makeZip, crc32, download };
 })();

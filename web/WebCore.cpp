@@ -24,6 +24,7 @@
 #include "run/SeededRun.h"
 #include "run/StartUp.h"
 #include "settings/GivenSettings.h"
+#include "settings/MeasuresTable.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsTable.h"
 
@@ -313,6 +314,27 @@ val ReadSettings(const std::string& text, const std::string& name) {
     return result;
 }
 
+// The table of population measures as the charts and the overlay need it:
+// one object per column of the population file after the traits, in file
+// order.
+val MeasureRows() {
+    static const char* const kCharts[] = {"none", "population", "rates"};
+    val rows = val::array();
+    for (int i = 0; i < kMeasureRowCount; i++) {
+        const MeasureRow& r = kMeasureRows[i];
+        val row = val::object();
+        row.set("label", std::string(r.label));
+        row.set("chart", std::string(kCharts[static_cast<int>(r.chart)]));
+        row.set("chartPlace", r.chartPlace);
+        row.set("axisTitle", Text(r.axisTitle));
+        row.set("fromZero", r.fromZero);
+        row.set("overlay", Text(r.overlay));
+        row.set("overlayLine", r.overlayLine);
+        rows.call<void>("push", row);
+    }
+    return rows;
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(roduzuz_core) {
@@ -325,6 +347,7 @@ EMSCRIPTEN_BINDINGS(roduzuz_core) {
     emscripten::function("takeSamples", &TakeSamples);
     emscripten::function("traitNames", &TraitNames);
     emscripten::function("settingRows", &SettingRows);
+    emscripten::function("measureRows", &MeasureRows);
     emscripten::function("settingsSections", &SettingsSections);
     emscripten::function("numberLength", &NumberLength);
     emscripten::function("settingsText", &SettingsText);

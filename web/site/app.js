@@ -7,6 +7,7 @@
   const $ = (id) => document.getElementById(id);
   const form = globalThis.roduzuzForm;
   let traitNames = [];
+  let measureRows = [];
   let live = null;
   let livePoints = { replicate: 0, time: [], n: [], frequency: [] };
   let lastFiles = null;
@@ -70,7 +71,7 @@
     $('charts').textContent = '';
     if (population) {
       const base = population.slice(0, -' Population Data.txt'.length);
-      roduzuzCharts.drawRunCharts($('charts'), base, files[population], traitNames);
+      roduzuzCharts.drawRunCharts($('charts'), base, files[population], traitNames, measureRows);
     }
     $('results').hidden = false;
   }
@@ -129,6 +130,7 @@
   async function start() {
     const m = await roduzuz.core();
     traitNames = m.traitNames();
+    measureRows = m.measureRows();
     form.build($('settings'), m);
     traitNames.forEach((t, i) => $('liveTrait').append(new Option(t, String(i))));
     const given = form.fromAddress(location.search);

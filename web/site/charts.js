@@ -6,7 +6,6 @@
   'use strict';
 
   const COLOURS = ['#1f77b4', '#d62728', '#2ca02c', '#9467bd', '#ff7f0e', '#8c564b', '#e377c2', '#17becf'];
-  const RATE_COLUMNS = ['rR', 'dR', 'r', 'avFit', 'pMale', 'avSp', 'avSR', 'avSz'];
 
   // The population data file: two header lines of row numbers and times, then
   // one line per column and replicate, each cell followed by a tab. Returns
@@ -51,7 +50,11 @@
       title,
       width: options.width || 300,
       height: options.height || 200,
-      scales: { x: { time: false }, y: options.unit ? { range: [0, 1] } : {} },
+      scales: {
+        x: { time: false },
+        y: options.unit ? { range: [0, 1] }
+          : options.fromZero ? { range: (u, min, max) => [Math.min(0, min), max > 0 ? max * 1.05 : 1] } : {},
+      },
       axes: [{}, { size: 45 }],
       legend: { show: false },
       cursor: { show: false },
@@ -109,18 +112,24 @@
   }
 
   // The charts of a finished run, the pages of roduzuz-batch --plot: N, the
-  // allele frequencies (a panel per trait, 0 to 1), the rates and means.
-  function drawRunCharts(container, base, populationText, traitNames) {
+  // allele frequencies (a panel per trait, 0 to 1), the rates and means. The
+  // measures' pages, places and axis titles come from the core's table of
+  // population measures.
+  function drawRunCharts(container, base, populationText, traitNames, measureRows) {
     container.textContent = '';
     const data = parsePopulationData(populationText);
-    const panelsOf = (labels, options) => labels.filter((l) => data.columns[l])
-      .map((l) => ({ title: l, times: data.times, lines: data.columns[l], options }));
+    const onPage = (chart, options) => measureRows
+      .filter((m) => m.chart === chart && data.columns[m.label])
+      .sort((a, b) => a.chartPlace - b.chartPlace)
+      .map((m) => ({ title: m.axisTitle, times: data.times, lines: data.columns[m.label],
+        options: { ...options, fromZero: m.fromZero } }));
+    const traits = traitNames.filter((t) => data.columns[t])
+      .map((t) => ({ title: t, times: data.times, lines: data.columns[t], options: { unit: true, height: 160 } }));
     return [
-      chartPage(container, `${base}: population size N`, `${base} Plot N.png`,
-        panelsOf(['N'], { width: 620, height: 300 })),
-      chartPage(container, `${base}: allele frequencies`, `${base} Plot Alleles.png`,
-        panelsOf(traitNames, { unit: true, height: 160 })),
-      chartPage(container, `${base}: rates and means`, `${base} Plot Rates.png`, panelsOf(RATE_COLUMNS)),
+      chartPage(container, `${base}: population size`, `${base} Plot N.png`,
+        onPage('population', { width: 620, height: 300 })),
+      chartPage(container, `${base}: allele frequencies`, `${base} Plot Alleles.png`, traits),
+      chartPage(container, `${base}: rates and means`, `${base} Plot Rates.png`, onPage('rates', {})),
     ];
   }
 

@@ -39,6 +39,9 @@ namespace {
 // the one whose step ended the previous replicate, as the schedule's loop does.
 bool sRunning = false;
 bool sReplicateDue = false;
+// Organisms alive after each step, summed over the run (the benchmark's
+// measure of work, counted as roduzuz-bench counts it).
+double sOrganismSteps = 0;
 
 // The program's start-up, which the core leaves to each program: the line end
 // and the paths. The files go into the working folder of the module's
@@ -133,6 +136,7 @@ val StartRun(const std::string& settingsText, const std::string& seedText, bool 
     sReplicateDue = true;
     sRunning = true;
     sSamples.clear();
+    sOrganismSteps = 0;
     val result = val::object();
     result.set("ok", true);
     result.set("seed", static_cast<double>(seed));
@@ -148,6 +152,7 @@ void OneStep() {
     TakeTimeStep();
     if (gMasterClockInt % 100 == 0) Sample();
     OutputCheck();
+    sOrganismSteps += gNumberOfRoduzuz;
     if (gExitFlag == 1) sReplicateDue = true;
 }
 
@@ -198,6 +203,8 @@ val FinishRun() {
     }
     return files;
 }
+
+double OrganismSteps() { return sOrganismSteps; }
 
 val Progress() {
     val p = val::object();
@@ -431,6 +438,7 @@ EMSCRIPTEN_BINDINGS(roduzuz_core) {
     emscripten::function("stopRun", &StopRun);
     emscripten::function("finishRun", &FinishRun);
     emscripten::function("progress", &Progress);
+    emscripten::function("organismSteps", &OrganismSteps);
     emscripten::function("takeSamples", &TakeSamples);
     emscripten::function("traitNames", &TraitNames);
     emscripten::function("settingRows", &SettingRows);

@@ -11,18 +11,40 @@
 #include "platform/Random.h"
 #include "settings/SettingsFile.h"
 
+namespace {
+// The text of the run's settings file as written at its start, and the lines
+// added to it since; a rewrite puts them together again.
+std::string sSettingsText;
+std::vector<std::string> sAddedLines;
+
+void WriteSettingsFile() {
+    const std::string name = OutputFileName(kSettingsSuffix);
+    FILE* fp = OpenReplacement(name);
+    if (fp == nullptr) return;
+    std::fputs(sSettingsText.c_str(), fp);
+    for (const std::string& line : sAddedLines) std::fprintf(fp, "%s\n", line.c_str());
+    CommitReplacement(fp, name);
+}
+}  // namespace
+
 // "<base> Settings.txt": every setting and the seed, so that the run can be
 // repeated from the file alone. Written wherever the information file is.
 void OutputSettingsFile() {
-    const std::string name = OutputFileName(kSettingsSuffix);
-    FILE* fp = OpenOutputFile(name, "w");
-    if (fp == nullptr) return;
-    std::fputs(SettingsFileText(RandSeed()).c_str(), fp);
-    CloseOutputFile(fp, name);
+    sSettingsText = SettingsFileText(RandSeed());
+    WriteSettingsFile();
 }
+
+void AddSettingsLine(const std::string& line) {
+    sAddedLines.push_back(line);
+    if (!sSettingsText.empty()) WriteSettingsFile();
+}
+
+const std::vector<std::string>& AddedSettingsLines() { return sAddedLines; }
 
 void SetFiles() {
     ResetFileFailures();
+    sSettingsText.clear();
+    sAddedLines.clear();
     if (gFileOut[kInfoFile]) {
         OutputInfoStart();
         OutputSettingsFile();

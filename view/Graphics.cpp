@@ -53,7 +53,7 @@ bool Toggled(int virtualKey) {
 // a frame after a banner has been shown.
 [[noreturn]] void EndProgram() {
     glutDestroyWindow(gWindow);
-    CloseFiles();
+    CompleteRun();
     ShowResults();
     std::exit(0);
 }

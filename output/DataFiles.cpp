@@ -18,12 +18,9 @@ std::string sSettingsText;
 std::vector<std::string> sAddedLines;
 
 void WriteSettingsFile() {
-    const std::string name = OutputFileName(kSettingsSuffix);
-    FILE* fp = OpenReplacement(name);
-    if (fp == nullptr) return;
-    std::fputs(sSettingsText.c_str(), fp);
-    for (const std::string& line : sAddedLines) std::fprintf(fp, "%s\n", line.c_str());
-    CommitReplacement(fp, name);
+    std::string text = sSettingsText;
+    for (const std::string& line : sAddedLines) text += line + "\n";
+    WriteOutputFile(OutputFileName(kSettingsSuffix), text);
 }
 }  // namespace
 

@@ -35,11 +35,10 @@ void OpenIndividualFiles() {
         std::string name = IndividualFileName(k);
         sNames[k - 1] = name;
         FILE* fp = OpenOutputFile(name, "w");
+        *kHandles[k - 1] = fp;
         if (fp == nullptr) continue;
         for (int c = 0; c < kIndividualColumns; c++) std::fprintf(fp, "%s\t", gIndexName2[c]);
         PutLineEnd(fp);
-        CloseOutputFile(fp, name);
-        *kHandles[k - 1] = OpenOutputFile(name, "a");
     }
 }
 

@@ -36,14 +36,14 @@ void WriteLabelledLine(FILE* fp, int column, const std::vector<std::vector<doubl
 template <typename WriteColumn>
 void WriteTableFile(const char* suffix, WriteColumn writeColumn) {
     std::string name = OutputFileName(suffix);
-    FILE* fp = OpenReplacement(name);
-    if (fp == nullptr) return;
-    WriteTimeLines(fp);
+    WholeFile file;
+    if (!OpenReplacement(name, &file)) return;
+    WriteTimeLines(file.fp);
     for (int c = 0; c < Columns(); c++) {
-        writeColumn(fp, c);
-        CheckOutputFile(fp, name);
+        writeColumn(file.fp, c);
+        CheckOutputFile(file.fp, name);
     }
-    CommitReplacement(fp, name);
+    CommitReplacement(&file);
 }
 
 // One line per column and replicate; the replicate is told by the line's place.

@@ -2,6 +2,8 @@
 // ran before it in the process, even a run stopped half way.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -56,7 +58,8 @@ TEST(SeededRun, RepeatsWhateverRanBefore) {
 // a replay of that file stops there too and writes the same files, byte for
 // byte, settings file included. A stop past the run is refused.
 TEST(SeededRun, StoppedRunReplaysToTheSameStop) {
-    const std::string base = std::filesystem::temp_directory_path() / "test_seeded_stop";
+    const std::string base = std::filesystem::temp_directory_path() /
+                             ("test_seeded_stop." + std::to_string(getpid()));
     std::filesystem::remove_all(base);
     StoppedRun(base + "/stopped", 2000 + 345);
     const std::string settings = base + "/stopped/Other Settings.txt";

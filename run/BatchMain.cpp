@@ -24,6 +24,7 @@
 #include "settings/SettingsTable.h"
 #include "platform/Random.h"
 #include "platform/Version.h"
+#include "run/RunLines.h"
 #include "run/Schedule.h"
 #include "run/SeededRun.h"
 #include "run/StartUp.h"
@@ -235,6 +236,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "Invalid Input: %s\n", message);
         return kUsageStatus;
     }
+    std::string problem;
+    if (!TakeRunLines(file, &problem)) {
+        std::fprintf(stderr, "%s: %s\n", kProgram, problem.c_str());
+        return kUsageStatus;
+    }
     if (args.noClobber && !RefuseToReplace()) return 1;
     std::string refusal;
     if (!ClaimFileSet(&refusal)) {
@@ -251,6 +257,9 @@ int main(int argc, char** argv) {
     if (sShowProgress) std::fprintf(stderr, "\n");
     bool plotted = !args.plot || PlotCompletedRun(kProgram);
 
+    if (sStopSignal == 0 && gReplayStopStep != 0)
+        std::fprintf(stderr, "%s: stopped as its settings file records, at time %.2f of replicate %d\n",
+                     kProgram, gReplayStopStep / 100.0, gReplayStopReplicate);
     if (sStopSignal != 0) {
         std::fprintf(stderr, "%s: stopped by signal %d at time %g of replicate %d\n", kProgram,
                      static_cast<int>(sStopSignal), gMasterClock, gReplicateCounter);

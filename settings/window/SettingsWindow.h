@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/SettingsFile.h"
 #include "settings/SettingsTable.h"
 
 // Shows the settings window and runs it until the user ran (gGTKAnswer 1) or
@@ -59,6 +60,10 @@ void real_entry_insert(GtkEditable* editable, const gchar* text, gint length, gi
 extern bool gWindowSeedSet;
 extern bool gWindowSeedFixed;
 extern uint32_t gWindowSeed;
+// The file the window was last filled from (by --settings or Load...), for its
+// run lines ("stopped = ...") and its name in their messages: a run started
+// from the window repeats what the file records. Empty until a file is loaded.
+extern SettingsFile gWindowFile;
 
 // The keys of the seed field and the output-folder chooser on the window.
 const char* const kSeedKey = "seed";

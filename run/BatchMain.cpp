@@ -80,7 +80,7 @@ void PrintUsage(FILE* out) {
     std::fprintf(out, "  %-19s %-12s %s\n", "KEY", "DEFAULT", "ACCEPTED / MEANING");
     for (int i = 0; i < kSettingRowCount; i++) {
         const SettingRow& row = kSettingRows[i];
-        if (std::strcmp(row.key, "bGraphics") == 0) continue;
+        if (HasFlag(row, kRefusedInBatch)) continue;
         std::fprintf(out, "  %-19s %-12s %s\n  %-19s %-12s   %s\n", row.key,
                      SettingText(row).c_str(), row.range, "", "", row.meaning);
     }
@@ -158,8 +158,8 @@ int ParseArguments(int argc, char** argv, Arguments* args, GivenSettings* source
         std::string key = arg.substr(0, eq);
         value = arg.substr(eq + 1);
         if (FindSettingRow(key.c_str()) == nullptr) return UsageError("unknown key '" + key + "'");
-        if (key == "bGraphics")
-            return UsageError("bGraphics cannot be set: the batch tool always runs without graphics");
+        if (HasFlag(key.c_str(), kRefusedInBatch))
+            return UsageError(key + " cannot be set: the batch tool always runs without graphics");
         bool on;
         if (key[0] == 'b' && !ParseToggle(value, &on))
             return UsageError("bad switch value '" + value + "' for " + key +

@@ -41,6 +41,13 @@ const SettingRow* FindSettingRow(const char* key) {
     return nullptr;
 }
 
+bool HasFlag(const SettingRow& row, SettingFlag flag) { return (row.flags & flag) != 0; }
+
+bool HasFlag(const char* key, SettingFlag flag) {
+    const SettingRow* row = FindSettingRow(key);
+    return row != nullptr && HasFlag(*row, flag);
+}
+
 namespace {
 std::string Shortest(double v) {
     char text[64];

@@ -22,7 +22,7 @@
 #include "settings/SettingsFile.h"
 #include "settings/SettingsTable.h"
 #include "platform/Random.h"
-#include "platform/Version.h"
+#include "platform/CommandLine.h"
 #include "run/Schedule.h"
 #include "run/SeededRun.h"
 #include "run/StartUp.h"
@@ -30,7 +30,6 @@
 namespace {
 
 const char* const kProgram = "roduzuz-batch";
-const int kUsageStatus = 2;
 
 volatile std::sig_atomic_t sStopSignal = 0;
 bool sShowProgress = false;
@@ -90,49 +89,18 @@ void PrintUsage(FILE* out) {
                  "arguments or settings; 130 stopped by SIGINT, 143 by SIGTERM.\n");
 }
 
-int UsageError(const std::string& message) {
-    std::fprintf(stderr, "%s: %s\nTry '%s --help' for the keys and their ranges.\n", kProgram,
-                 message.c_str(), kProgram);
-    return kUsageStatus;
-}
-
 struct Arguments {
-    bool help = false;
-    bool version = false;
     bool seeded = false;
     bool plot = false;
     uint32_t seed = 0;
     std::string settingsFile;  // empty: none given
 };
 
-// The value of an option given as "--name VALUE" or "--name=VALUE"; false when
-// arg is not that option. *missing is set when the value is absent.
-bool OptionValue(const std::string& name, int argc, char** argv, int* i, std::string* value,
-                 bool* missing) {
-    const std::string arg = argv[*i];
-    if (arg == name) {
-        *missing = *i + 1 >= argc;
-        if (!*missing) *value = argv[++*i];
-        return true;
-    }
-    if (arg.rfind(name + "=", 0) != 0) return false;
-    *value = arg.substr(name.size() + 1);
-    *missing = false;
-    return true;
-}
-
 // Returns -1 when the arguments are good, otherwise the exit status.
 int ParseArguments(int argc, char** argv, Arguments* args, GivenSettings* source) {
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            args->help = true;
-            continue;
-        }
-        if (arg == "--version") {
-            args->version = true;
-            continue;
-        }
+        if (StandardOption(arg)) continue;
         if (arg == "--plot") {
             args->plot = true;
             continue;
@@ -181,16 +149,10 @@ int main(int argc, char** argv) {
 
     Arguments args;
     GivenSettings source;
+    SetCommandLine(kProgram, PrintUsage, " for the keys and their ranges");
     int status = ParseArguments(argc, argv, &args, &source);
+    if (status < 0) status = AnswerStandardOptions();
     if (status >= 0) return status;
-    if (args.help) {
-        PrintUsage(stdout);
-        return 0;
-    }
-    if (args.version) {
-        PrintVersion(kProgram);
-        return 0;
-    }
 
     SettingsFile file;
     std::set<std::string> overridden;
@@ -198,7 +160,7 @@ int main(int argc, char** argv) {
         std::string problem;
         if (!ReadSettingsFile(args.settingsFile, &file, &problem)) {
             std::fprintf(stderr, "%s: %s\n", kProgram, problem.c_str());
-            return kUsageStatus;
+            return kExitUsage;
         }
         // The command line's keys override the file's.
         for (const auto& [key, value] : source.given) overridden.insert(key);
@@ -213,12 +175,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: %s\n", kProgram, where.c_str());
         else
             std::fprintf(stderr, "Invalid Input: %s\n", message);
-        return kUsageStatus;
+        return kExitUsage;
     }
     std::string refusal;
     if (!ClaimFileSet(&refusal)) {
         std::fprintf(stderr, "Roduzuz: %s\n", refusal.c_str());
-        return 1;
+        return kExitFailed;
     }
 
     uint32_t seed = args.seeded ? args.seed : file.seeded ? file.seed : ClockSeed();
@@ -233,12 +195,12 @@ int main(int argc, char** argv) {
     if (sStopSignal != 0) {
         std::fprintf(stderr, "%s: stopped by signal %d at time %g of replicate %d\n", kProgram,
                      static_cast<int>(sStopSignal), gMasterClock, gReplicateCounter);
-        return 128 + sStopSignal;
+        return kExitSignal + sStopSignal;
     }
     if (OutputFileFailures() > 0) {
         std::fprintf(stderr, "%s: %d output file(s) could not be written completely\n", kProgram,
                      OutputFileFailures());
-        return 1;
+        return kExitFailed;
     }
-    return plotted ? 0 : 1;
+    return plotted ? kExitDone : kExitFailed;
 }

@@ -449,7 +449,17 @@
     if (canvas.width !== w || canvas.height !== h) { canvas.width = w; canvas.height = h; }
   }
 
-  // Keys that act once per press (a held key is not repeated here).
+  // Mode keys: a press acts in the next frame; a key held acts again at each
+  // change of the wall-clock second, from its first whole second on, as on
+  // the desktop.
+  const MODE_KEYS = ['p', 'o', 'a', 'g', 'c', 'h', '+', '=', '-'];
+  function heldModeKeys(s, secondChanged) {
+    if (!secondChanged) return;
+    const now = Date.now();
+    for (const [key, since] of s.pressedAt)
+      if (s.down.has(key) && now - since >= 1000) toggleKey(s, key);
+  }
+
   function toggleKey(s, key) {
     switch (key) {
       case 'p': s.paused = !s.paused; break;
@@ -479,11 +489,17 @@
       if (s.ending) { s.closeBanner(); return; }
       const key = keyName(e);
       s.down.add(key);
-      if (!e.repeat) toggleKey(s, key);
+      if (!e.repeat) {
+        toggleKey(s, key);
+        if (MODE_KEYS.includes(key)) s.pressedAt.set(key, Date.now());
+      }
       e.preventDefault();
     });
-    on(window, 'keyup', (e) => s.down.delete(keyName(e)));
-    on(window, 'blur', () => s.down.clear());
+    on(window, 'keyup', (e) => {
+      s.down.delete(keyName(e));
+      s.pressedAt.delete(keyName(e));
+    });
+    on(window, 'blur', () => { s.down.clear(); s.pressedAt.clear(); });
 
     // Mouse: left drag turns (left, right) and tilts (up, down); the wheel
     // moves along the view.
@@ -533,14 +549,15 @@
     });
   }
 
+  // Frames per wall-clock second; true when the second changed.
   function frameCounter(s) {
     s.frames += 1;
     const second = Math.floor(Date.now() / 1000);
-    if (second !== s.second) {
-      s.fps = s.frames;
-      s.frames = 0;
-      s.second = second;
-    }
+    if (second === s.second) return false;
+    s.fps = s.frames;
+    s.frames = 0;
+    s.second = second;
+    return true;
   }
 
   // Runs the started run in the view until it is over or stopped (Escape, or
@@ -553,7 +570,7 @@
       view.hidden = false;
       document.body.classList.add('viewing');
       const s = state = {
-        camera: newCamera(), down: new Set(), listeners: [], renderer: makeRenderer(canvas),
+        camera: newCamera(), down: new Set(), pressedAt: new Map(), listeners: [], renderer: makeRenderer(canvas),
         paused: false, overlay: true, alleles: false, field: true, help: false, slowCamera: false,
         slowCount: 0, stepsPerFrame: 1, stopped: false, ending: false, over: false,
         frames: 0, fps: 0, second: 0, figures: m.viewFigures(), traitNames, framesDrawn: 0,
@@ -590,7 +607,7 @@
         s.figures = m.viewFigures();
         s.renderer.render(m.scene(), s.camera, { field: s.field });
         showOverlay(s);
-        frameCounter(s);
+        heldModeKeys(s, frameCounter(s));
         s.framesDrawn += 1;
         requestAnimationFrame(frame);
       };

@@ -172,7 +172,7 @@ function asBatchWrites(files) {
 async function main() {
   const browser = await launch();
   try {
-    const page = await openPage(browser, '?seed=9&sFilename=View&fSimEnd=40&nReplicates=2',
+    const page = await openPage(browser, '?seed=9&sFilename=View&fSimEnd=60&nReplicates=2',
       { width: 1280, height: 720, hasTouch: true });
     const session = await page.createCDPSession();
     await startView(page);
@@ -182,6 +182,12 @@ async function main() {
     await page.setViewport({ width: 1920, height: 1080, hasTouch: true });
     await sleep(500);
     assertScene(await looks(page, 'view-1920x1080.png'), 1920, 1080);
+
+    // A mode key held acts again once a second: + from 2 to 5 when pressed,
+    // then on to 10 at least.
+    assert.strictEqual((await viewState(page)).steps, 2);
+    await holdKey(page, '+', 2500);
+    assert.ok((await viewState(page)).steps >= 10, 'a held + goes on');
 
     // Fast forward to the end: the banner, then the files.
     for (let i = 0; i < 6; i++) await page.keyboard.press('+');
@@ -198,7 +204,7 @@ async function main() {
     assert.ok(files.includes('View Info.txt'));
     const web = await page.evaluate(() => roduzuzApp.lastFiles());
     assert.match(web['View Info.txt'], /\nGraphics: On\n/);
-    const native = nativeBatch(buildDir, 'sFilename = View\nfSimEnd = 40\nnReplicates = 2\n', 9);
+    const native = nativeBatch(buildDir, 'sFilename = View\nfSimEnd = 60\nnReplicates = 2\n', 9);
     assert.deepStrictEqual(compareFiles(native, asBatchWrites(web), 'view run'), []);
 
     // Escape stops a run: the other banner, and the files of what was reached.

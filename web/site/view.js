@@ -443,6 +443,20 @@
     $('viewHelp').hidden = !s.help;
   }
 
+  // The live chart panel in the bottom right corner (V): N and the trait's
+  // allele frequency (the one chosen on the page) per time unit, redrawn once
+  // a wall-clock second.
+  function showChart(s) {
+    const panel = $('viewChart');
+    panel.hidden = !s.chart;
+    if (!s.chart) return;
+    if (!s.livePlot) s.livePlot = roduzuzCharts.liveChart(panel, 420, 240);
+    if (s.chartSecond !== s.second) {
+      s.live.draw(s.livePlot, s.trait);
+      s.chartSecond = s.second;
+    }
+  }
+
   function resize(canvas) {
     const ratio = window.devicePixelRatio || 1;
     const w = Math.round(canvas.clientWidth * ratio), h = Math.round(canvas.clientHeight * ratio);
@@ -452,7 +466,7 @@
   // Mode keys: a press acts in the next frame; a key held acts again at each
   // change of the wall-clock second, from its first whole second on, as on
   // the desktop.
-  const MODE_KEYS = ['p', 'o', 'a', 'g', 'c', 'h', '+', '=', '-'];
+  const MODE_KEYS = ['p', 'o', 'a', 'g', 'c', 'h', 'v', '+', '=', '-'];
   function heldModeKeys(s, secondChanged) {
     if (!secondChanged) return;
     const now = Date.now();
@@ -468,6 +482,7 @@
       case 'g': s.field = !s.field; break;
       case 'c': s.slowCamera = !s.slowCamera; break;
       case 'h': s.help = !s.help; break;
+      case 'v': s.chart = !s.chart; break;
       case '+': case '=': s.stepsPerFrame = SPEEDS.find((v) => v > s.stepsPerFrame) || s.stepsPerFrame; break;
       case '-': s.stepsPerFrame = [...SPEEDS].reverse().find((v) => v < s.stepsPerFrame) || SPEEDS[0]; break;
       case 'Escape': s.stopped = true; break;
@@ -563,7 +578,7 @@
   // Runs the started run in the view until it is over or stopped (Escape, or
   // stopRequested()), then shows the banner until a key, a click or seven
   // seconds. Resolves when the view is closed.
-  function drive(m, stopRequested, traitNames) {
+  function drive(m, stopRequested, traitNames, trait = 0) {
     return new Promise((resolve) => {
       const view = $('view');
       const canvas = $('viewCanvas');
@@ -574,12 +589,15 @@
         paused: false, overlay: true, alleles: false, field: true, help: false, slowCamera: false,
         slowCount: 0, stepsPerFrame: 1, stopped: false, ending: false, over: false,
         frames: 0, fps: 0, second: 0, figures: m.viewFigures(), traitNames, framesDrawn: 0,
+        chart: false, live: roduzuzCharts.liveSeries(), livePlot: null, trait,
       };
       listen(s, canvas);
       const close = () => {
         for (const off of s.listeners) off();
         view.hidden = true;
         $('viewBanner').hidden = true;
+        $('viewChart').hidden = true;
+        $('viewChart').textContent = '';
         document.body.classList.remove('viewing');
         state = null;
         resolve();
@@ -605,6 +623,8 @@
         easeCamera(s.camera, 5);
         resize(canvas);
         s.figures = m.viewFigures();
+        s.live.take(m);
+        showChart(s);
         s.renderer.render(m.scene(), s.camera, { field: s.field });
         showOverlay(s);
         heldModeKeys(s, frameCounter(s));

@@ -2,7 +2,8 @@
 // screenshots at 1280x720 and 1920x1080 show, the camera under keys, mouse
 // drag and wheel, touch drag and pinch; pause, fast-forward, help and the
 // overlay; the banners; and the files of a run in the view against
-// roduzuz-batch, which differ only in the graphics lines.
+// roduzuz-batch, which differ only in the graphics lines; the live chart
+// panel.
 // Usage: node view.test.js BUILD_DIR (with SHOTS=DIR the screenshots are kept).
 'use strict';
 const assert = require('assert');
@@ -150,6 +151,17 @@ async function modes(page) {
   assert.strictEqual((await viewState(page)).steps, 2);
   await sleep(200);
   assert.match(await page.$eval('#viewFigures', (e) => e.textContent), /\nSteps\/Frame 2$/);
+
+  await page.keyboard.press('v');
+  await page.waitForFunction(() => document.querySelector('#viewChart canvas') !== null);
+  await sleep(1200);
+  const live = await page.evaluate(() => roduzuzView.state().live.points());
+  assert.ok(live.time.length > 0 && live.n.length === live.time.length, 'V: the live chart has its points');
+  assert.strictEqual(await page.$eval('#viewChart', (e) => e.hidden), false);
+  await looks(page, 'view-chart.png');
+  await page.keyboard.press('v');
+  await sleep(100);
+  assert.strictEqual(await page.$eval('#viewChart', (e) => e.hidden), true, 'V again hides it');
 
   await page.keyboard.press('h');
   assert.strictEqual(await page.$eval('#viewHelp', (e) => e.hidden), false, 'H shows the keys');

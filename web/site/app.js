@@ -13,8 +13,10 @@
   let lastFiles = null;
   let lastBase = 'Sim1';
 
-  function showError(message) {
-    $('error').textContent = message ? 'Invalid Input: ' + message : '';
+  // A refused setting is shown as the settings window shows it; any other
+  // failure as it is.
+  function showError(message, refused = true) {
+    $('error').textContent = message ? (refused ? 'Invalid Input: ' : '') + message : '';
     $('error').hidden = !message;
   }
 
@@ -90,7 +92,7 @@
       showFiles(files);
     } catch (e) {
       $('status').textContent = 'Ready';
-      showError(e.message);
+      showError(e.message, Boolean(e.refused));
     } finally {
       $('run').disabled = false;
     }
@@ -115,7 +117,7 @@
     } catch (e) {
       $('status').textContent = 'Ready';
       $('progress').hidden = true;
-      showError(e.message);
+      showError(e.message, Boolean(e.refused));
     } finally {
       $('run').disabled = false;
       $('stop').disabled = true;

@@ -579,20 +579,21 @@
   // stopRequested()), then shows the banner until a key, a click or seven
   // seconds. Resolves when the view is closed.
   function drive(m, stopRequested, traitNames, trait = 0) {
-    return new Promise((resolve) => {
+    return new Promise((resolve, reject) => {
       const view = $('view');
       const canvas = $('viewCanvas');
+      const renderer = makeRenderer(canvas);  // throws without WebGL 2
       view.hidden = false;
       document.body.classList.add('viewing');
       const s = state = {
-        camera: newCamera(), down: new Set(), pressedAt: new Map(), listeners: [], renderer: makeRenderer(canvas),
+        camera: newCamera(), down: new Set(), pressedAt: new Map(), listeners: [], renderer,
         paused: false, overlay: true, alleles: false, field: true, help: false, slowCamera: false,
         slowCount: 0, stepsPerFrame: 1, stopped: false, ending: false, over: false,
         frames: 0, fps: 0, second: 0, figures: m.viewFigures(), traitNames, framesDrawn: 0,
         chart: false, live: roduzuzCharts.liveSeries(), livePlot: null, trait,
       };
       listen(s, canvas);
-      const close = () => {
+      const close = (error) => {
         for (const off of s.listeners) off();
         view.hidden = true;
         $('viewBanner').hidden = true;
@@ -600,11 +601,22 @@
         $('viewChart').textContent = '';
         document.body.classList.remove('viewing');
         state = null;
-        resolve();
+        if (error) reject(error);
+        else resolve();
       };
       s.closeBanner = () => { if (s.ending) { s.ending = false; close(); } };
 
+      // A failure inside a frame (a lost WebGL context, say) ends the run and
+      // closes the view with the error, so the page does not hang.
       const frame = () => {
+        try {
+          drawFrame();
+        } catch (error) {
+          m.stopRun();
+          close(error);
+        }
+      };
+      const drawFrame = () => {
         if (!state) return;
         if (!s.ending) {
           if (stopRequested()) s.stopped = true;

@@ -181,6 +181,23 @@ function asBatchWrites(files) {
   return out;
 }
 
+// A browser without WebGL: Run says so (not as an invalid input), and the
+// core is free for the next run.
+async function withoutWebGl() {
+  const browser = await launch(['--disable-webgl']);
+  try {
+    const page = await openPage(browser, '?seed=2&fSimEnd=10');
+    await page.click('#run');
+    await page.waitForFunction(() => !document.getElementById('error').hidden && !document.getElementById('run').disabled);
+    assert.strictEqual(await page.$eval('#error', (e) => e.textContent), 'This browser has no WebGL 2.');
+    assert.strictEqual(await page.$eval('#view', (e) => e.hidden), true);
+    const files = await page.evaluate(() => roduzuz.batch('fSimEnd = 10\n', 2));
+    assert.ok(files['Sim1 Population Data.txt']);
+  } finally {
+    await browser.close();
+  }
+}
+
 async function main() {
   const browser = await launch();
   try {
@@ -232,6 +249,7 @@ async function main() {
     await browser.close();
     if (!keepShots) fs.rmSync(shots, { recursive: true, force: true });
   }
+  await withoutWebGl();
   console.log('view: scene, camera, modes, banners and files as expected');
 }
 

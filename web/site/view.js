@@ -443,13 +443,37 @@
     $('viewHelp').hidden = !s.help;
   }
 
+  // The live chart panel in the bottom right corner (V): N and the trait's
+  // allele frequency (the one chosen on the page) per time unit, redrawn once
+  // a wall-clock second.
+  function showChart(s) {
+    const panel = $('viewChart');
+    panel.hidden = !s.chart;
+    if (!s.chart) return;
+    if (!s.livePlot) s.livePlot = roduzuzCharts.liveChart(panel, 420, 240);
+    if (s.chartSecond !== s.second) {
+      s.live.draw(s.livePlot, s.trait);
+      s.chartSecond = s.second;
+    }
+  }
+
   function resize(canvas) {
     const ratio = window.devicePixelRatio || 1;
     const w = Math.round(canvas.clientWidth * ratio), h = Math.round(canvas.clientHeight * ratio);
     if (canvas.width !== w || canvas.height !== h) { canvas.width = w; canvas.height = h; }
   }
 
-  // Keys that act once per press (a held key is not repeated here).
+  // Mode keys: a press acts in the next frame; a key held acts again at each
+  // change of the wall-clock second, from its first whole second on, as on
+  // the desktop.
+  const MODE_KEYS = ['p', 'o', 'a', 'g', 'c', 'h', 'v', '+', '=', '-'];
+  function heldModeKeys(s, secondChanged) {
+    if (!secondChanged) return;
+    const now = Date.now();
+    for (const [key, since] of s.pressedAt)
+      if (s.down.has(key) && now - since >= 1000) toggleKey(s, key);
+  }
+
   function toggleKey(s, key) {
     switch (key) {
       case 'p': s.paused = !s.paused; break;
@@ -458,6 +482,7 @@
       case 'g': s.field = !s.field; break;
       case 'c': s.slowCamera = !s.slowCamera; break;
       case 'h': s.help = !s.help; break;
+      case 'v': s.chart = !s.chart; break;
       case '+': case '=': s.stepsPerFrame = SPEEDS.find((v) => v > s.stepsPerFrame) || s.stepsPerFrame; break;
       case '-': s.stepsPerFrame = [...SPEEDS].reverse().find((v) => v < s.stepsPerFrame) || SPEEDS[0]; break;
       case 'Escape': s.stopped = true; break;
@@ -479,11 +504,17 @@
       if (s.ending) { s.closeBanner(); return; }
       const key = keyName(e);
       s.down.add(key);
-      if (!e.repeat) toggleKey(s, key);
+      if (!e.repeat) {
+        toggleKey(s, key);
+        if (MODE_KEYS.includes(key)) s.pressedAt.set(key, Date.now());
+      }
       e.preventDefault();
     });
-    on(window, 'keyup', (e) => s.down.delete(keyName(e)));
-    on(window, 'blur', () => s.down.clear());
+    on(window, 'keyup', (e) => {
+      s.down.delete(keyName(e));
+      s.pressedAt.delete(keyName(e));
+    });
+    on(window, 'blur', () => { s.down.clear(); s.pressedAt.clear(); });
 
     // Mouse: left drag turns (left, right) and tilts (up, down); the wheel
     // moves along the view.
@@ -533,43 +564,59 @@
     });
   }
 
+  // Frames per wall-clock second; true when the second changed.
   function frameCounter(s) {
     s.frames += 1;
     const second = Math.floor(Date.now() / 1000);
-    if (second !== s.second) {
-      s.fps = s.frames;
-      s.frames = 0;
-      s.second = second;
-    }
+    if (second === s.second) return false;
+    s.fps = s.frames;
+    s.frames = 0;
+    s.second = second;
+    return true;
   }
 
   // Runs the started run in the view until it is over or stopped (Escape, or
   // stopRequested()), then shows the banner until a key, a click or seven
   // seconds. Resolves when the view is closed.
-  function drive(m, stopRequested, traitNames) {
-    return new Promise((resolve) => {
+  function drive(m, stopRequested, traitNames, trait = 0) {
+    return new Promise((resolve, reject) => {
       const view = $('view');
       const canvas = $('viewCanvas');
+      const renderer = makeRenderer(canvas);  // throws without WebGL 2
       view.hidden = false;
       document.body.classList.add('viewing');
       const s = state = {
-        camera: newCamera(), down: new Set(), listeners: [], renderer: makeRenderer(canvas),
+        camera: newCamera(), down: new Set(), pressedAt: new Map(), listeners: [], renderer,
         paused: false, overlay: true, alleles: false, field: true, help: false, slowCamera: false,
         slowCount: 0, stepsPerFrame: 1, stopped: false, ending: false, over: false,
         frames: 0, fps: 0, second: 0, figures: m.viewFigures(), traitNames, framesDrawn: 0,
+        chart: false, live: roduzuzCharts.liveSeries(), livePlot: null, trait,
       };
       listen(s, canvas);
-      const close = () => {
+      const close = (error) => {
         for (const off of s.listeners) off();
         view.hidden = true;
         $('viewBanner').hidden = true;
+        $('viewChart').hidden = true;
+        $('viewChart').textContent = '';
         document.body.classList.remove('viewing');
         state = null;
-        resolve();
+        if (error) reject(error);
+        else resolve();
       };
       s.closeBanner = () => { if (s.ending) { s.ending = false; close(); } };
 
+      // A failure inside a frame (a lost WebGL context, say) ends the run and
+      // closes the view with the error, so the page does not hang.
       const frame = () => {
+        try {
+          drawFrame();
+        } catch (error) {
+          m.stopRun();
+          close(error);
+        }
+      };
+      const drawFrame = () => {
         if (!state) return;
         if (!s.ending) {
           if (stopRequested()) s.stopped = true;
@@ -588,9 +635,11 @@
         easeCamera(s.camera, 5);
         resize(canvas);
         s.figures = m.viewFigures();
+        s.live.take(m);
+        showChart(s);
         s.renderer.render(m.scene(), s.camera, { field: s.field });
         showOverlay(s);
-        frameCounter(s);
+        heldModeKeys(s, frameCounter(s));
         s.framesDrawn += 1;
         requestAnimationFrame(frame);
       };

@@ -6,7 +6,7 @@
 // processor time of the process (which a busy machine disturbs less than the
 // wall time), and whether the files of every run are the same.
 //
-//   roduzuz-view-bench [--out DIR] [--repeat N] [--speeds 100,50] [--no-field]
+//   roduzuz-view-bench [--out DIR] [--repeat N] [--speeds 100,max] [--no-field]
 //                      [--shots DIR] [KEY=VALUE ...]
 //
 // --no-field: the frames draw the overlay only, as with the field switched off
@@ -91,7 +91,7 @@ void OpenWindow() {
 int main(int argc, char** argv) {
     std::string out = "bench-output";
     int repeat = 2;
-    std::vector<int> speeds = {100};
+    std::vector<int> speeds = {100, kMaxSpeed};
     std::vector<std::string> settings;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
@@ -102,7 +102,8 @@ int main(int argc, char** argv) {
         } else if (a == "--speeds" && i + 1 < argc) {
             speeds.clear();
             std::stringstream list(argv[++i]);
-            for (std::string s; std::getline(list, s, ',');) speeds.push_back(std::atoi(s.c_str()));
+            for (std::string s; std::getline(list, s, ',');)
+                speeds.push_back(s == "max" ? kMaxSpeed : std::atoi(s.c_str()));
         } else if (a == "--shots" && i + 1 < argc) {
             seeded::sShotDir = argv[++i];
         } else if (a == "--no-field") {
@@ -111,7 +112,7 @@ int main(int argc, char** argv) {
             settings.push_back(a);
         } else {
             std::fprintf(stderr,
-                         "Usage: %s [--out DIR] [--repeat N] [--speeds 100,50] [--no-field] [--shots DIR] [KEY=VALUE ...]\n",
+                         "Usage: %s [--out DIR] [--repeat N] [--speeds 100,max] [--no-field] [--shots DIR] [KEY=VALUE ...]\n",
                          argv[0]);
             return 2;
         }
@@ -122,7 +123,7 @@ int main(int argc, char** argv) {
     std::vector<Best> runs(1 + speeds.size());
     runs[0].dir = out + "/batch";
     for (size_t i = 0; i < speeds.size(); i++) {
-        runs[i + 1].dir = out + "/view-" + std::to_string(speeds[i]);
+        runs[i + 1].dir = out + "/view-" + (speeds[i] == kMaxSpeed ? "max" : std::to_string(speeds[i]));
         runs[i + 1].speed = speeds[i];
     }
     const std::string batchDir = runs[0].dir + "-0";
@@ -143,7 +144,9 @@ int main(int argc, char** argv) {
         // The view counts no steps of its own: it took the batch run's.
         const double rate = batch.steps / b.figures.seconds;
         char label[32];
-        if (b.speed)
+        if (b.speed == kMaxSpeed)
+            std::snprintf(label, sizeof label, "view, Max");
+        else if (b.speed)
             std::snprintf(label, sizeof label, "view, %d steps/frame", b.speed);
         else
             std::snprintf(label, sizeof label, "batch schedule");

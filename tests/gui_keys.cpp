@@ -393,7 +393,9 @@ TEST_F(ViewKeys, PlusAndMinusStepThroughTheSpeeds) {
         {"plus", 1, "+", 2},
         {"equals is the same key", 2, "=", 5},
         {"up to the top", 1, "++++++", 100},
-        {"stays at the top", 100, "+", 100},
+        {"then Max", 100, "+", kMaxSpeed},
+        {"stays at Max", kMaxSpeed, "+", kMaxSpeed},
+        {"down from Max", kMaxSpeed, "-", 100},
         {"minus", 100, "-", 50},
         {"stays at the bottom", 1, "-", 1},
         {"down and up", 20, "--+", 10},
@@ -458,7 +460,7 @@ TEST_F(ViewKeys, RunWritesTheSameFilesAtAnySpeed) {
     const std::vector<std::string> settings = {"fSimEnd=10", "nReplicates=2", "nOutputStep=1",
                                                "nRoduzuz=120"};
     std::vector<std::string> dirs;
-    for (int speed : {1, 50}) {
+    for (int speed : {1, 50, kMaxSpeed}) {
         // The 2000 frames at one step each draw the overlay but not the field,
         // which would take most of the time here; the 40 at 50 draw both.
         seeded::sViewField = speed != 1;

@@ -7,6 +7,7 @@
 #include <GL/freeglut.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -133,6 +134,45 @@ void CameraKeys() {
 }  // namespace
 
 int gStepsPerFrame = 1;
+
+namespace {
+
+double Seconds() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec + t.tv_nsec * 1e-9;
+}
+
+// At Max a frame steps for at least a tenth of a second less its drawing, and
+// for six times as long as the last frame took to draw, so that the model
+// gets most of the time however slow the drawing, and the keys are still read
+// several times a second.
+const double kMaxFrameSeconds = 0.1;
+const double kStepShareOfDrawing = 6;
+double gLastDrawSeconds = 0;
+double gDrawStart = 0;
+
+void TakeViewStep() {
+    TakeTimeStep();
+    OutputCheck();
+    LiveChartAfterStep();
+}
+
+const double kLongestStepping = 0.5;
+
+void RunMaxSpeedSteps() {
+    const double now = Seconds();
+    if (gDrawStart > 0) gLastDrawSeconds = now - gDrawStart;
+    const double budget = std::min(
+        kLongestStepping,
+        std::max(kMaxFrameSeconds - gLastDrawSeconds, kStepShareOfDrawing * gLastDrawSeconds));
+    const double until = now + budget;
+    do TakeViewStep();
+    while (gExitFlag == 0 && Seconds() < until);
+    gDrawStart = Seconds();
+}
+
+}  // namespace
 bool gHelpShown = false;
 bool gLookFound = false;
 
@@ -219,12 +259,14 @@ void display() {
 
 void RunFrameSteps() {
     if (gExitFlag == 1) SetUpReplicate();
+    // A frame's drawing time is measured between two frames at Max only.
+    if (gPauseAction || gStepsPerFrame != kMaxSpeed) gDrawStart = 0;
     if (gPauseAction) return;
-    for (int i = 0; i < gStepsPerFrame && gExitFlag == 0; i++) {
-        TakeTimeStep();
-        OutputCheck();
-        LiveChartAfterStep();
+    if (gStepsPerFrame == kMaxSpeed) {
+        RunMaxSpeedSteps();
+        return;
     }
+    for (int i = 0; i < gStepsPerFrame && gExitFlag == 0; i++) TakeViewStep();
 }
 
 void DrawFrame() {

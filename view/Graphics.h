@@ -6,9 +6,12 @@
 #include "model/Vobble.h"
 
 // ---- view state beyond the model's globals ----
-// Simulation steps taken per frame (fast-forward), one of kSpeeds.
+// Simulation steps taken per frame (fast-forward), one of kSpeeds. The last,
+// kMaxSpeed ("Max"), steps for most of each frame's time instead of a count:
+// the frame then draws at most about ten times a second.
 extern int gStepsPerFrame;
-const int kSpeeds[] = {1, 2, 5, 10, 20, 50, 100};
+const int kMaxSpeed = 1000000000;
+const int kSpeeds[] = {1, 2, 5, 10, 20, 50, 100, kMaxSpeed};
 // The key table is shown over the view.
 extern bool gHelpShown;
 // The information view found a Vobble under the crosshair in the last frame
@@ -33,8 +36,9 @@ void OpenView();
 // One frame: the simulation steps, the keys, the camera, the scene, the overlay.
 void display();
 // The simulation side of a frame: sets up a replicate when one is due, then,
-// unless paused, takes gStepsPerFrame steps with their output checks, fewer
-// when the replicate ends (the next one starts in the next frame).
+// unless paused, takes gStepsPerFrame steps with their output checks (at Max:
+// as many as fit in the frame's stepping time), fewer when the replicate ends
+// (the next one starts in the next frame).
 void RunFrameSteps();
 // The rest of a frame once the run goes on: keys, camera, scene, overlay, swap.
 void DrawFrame();

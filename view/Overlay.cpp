@@ -154,7 +154,7 @@ const KeyHelp kKeyTable[] = {
     {"W", "wireframe"},
     {"G", "field on / off"},
     {"P", "pause / resume"},
-    {"+  -", "faster / slower (steps per frame)"},
+    {"+  -", "faster / slower (steps per frame, up to Max)"},
     {"H", "this key table"},
     {"Esc", "stop the run"},
 };
@@ -270,7 +270,10 @@ void RenderOverlay() {
     for (const MeasureRow* m : OverlayMeasures()) figures.Line(y, "%s %2.2f", m->overlay, MeasureValue(*m));
     if (gTargetMode) figures.Line(y, "TARGET MODE - %s", gVobbleTarget ? "Vobble" : "Resource");
     if (gSlowCamera) figures.Line(y, "%s", "Slow Camera - ON");
-    if (gStepsPerFrame != 1) figures.Line(y, "Steps/Frame %d", gStepsPerFrame);
+    if (gStepsPerFrame == kMaxSpeed)
+        figures.Line(y, "%s", "Steps/Frame Max");
+    else if (gStepsPerFrame != 1)
+        figures.Line(y, "Steps/Frame %d", gStepsPerFrame);
     if (gVobbleInfo && gLookFound) InformationPanel(figures, y);
     figures.Draw();
     if (gVobbleInfo && !gLookFound) {

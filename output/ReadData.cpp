@@ -66,18 +66,7 @@ const double kGlyphWidths[126] = {
     4.5, 4.5, 3.25, 4, 3.75, 4, 4, 7, 4, 4, 3.5, 3, 1.25, 3, 4.5};
 
 void SetViewDefaults() {
-    gCameraPosX = gCameraPosY = 100;
-    gCameraPosZ = 500;
-    gCameraPosXGoal = gCameraPosYGoal = 100;
-    gCameraPosZGoal = 500;
-    gCameraTargetX = gCameraTargetY = 100;
-    gCameraTargetZ = 500;
-    gCameraTargetTilt = 45;
-    gCameraTilt = 45;
-    gCameraTargetDist = 1.0;
-    gCameraTargetAngle = 135.5;
-    gCameraMovementSoftness = 2.0;
-    gCameraOrientation = 0;
+    SetCameraDefaults();
     gOverlay = true;
     gPolygonMode = false;
     gTargetMode = false;
@@ -98,6 +87,21 @@ double ColorMax(int trait) {
 }
 
 }  // namespace
+
+void SetCameraDefaults() {
+    gCameraPosX = gCameraPosY = 100;
+    gCameraPosZ = 500;
+    gCameraPosXGoal = gCameraPosYGoal = 100;
+    gCameraPosZGoal = 500;
+    gCameraTargetX = gCameraTargetY = 100;
+    gCameraTargetZ = 500;
+    gCameraTargetTilt = 45;
+    gCameraTilt = 45;
+    gCameraTargetDist = 1.0;
+    gCameraTargetAngle = 135.5;
+    gCameraMovementSoftness = 2.0;
+    gCameraOrientation = 0;
+}
 
 void NoFileSetDefaults() {
     SetSettingDefaults();

@@ -8,3 +8,5 @@ void ReadData();
 void NoFileSetDefaults();
 // Mutation chance per gene in units of 1/10000, from the mutation rate given.
 int MutationFactorFor(double mutationRate);
+// The camera of the 3-D view as a run starts: also what Home goes back to.
+void SetCameraDefaults();

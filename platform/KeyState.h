@@ -7,6 +7,7 @@
 
 const int VK_SPACE = 0x20;
 const int VK_ESCAPE = 0x1B;
+const int VK_HOME = 0x24;
 const int VK_LEFT = 0x25;
 const int VK_UP = 0x26;
 const int VK_RIGHT = 0x27;

@@ -18,6 +18,7 @@
 
 #include "ViewTestSupport.h"
 #include "output/DataFiles.h"
+#include "output/ReadData.h"
 #include "platform/KeyState.h"
 #include "platform/gui/KeyEventsGlut.h"
 #include "view/Graphics.h"
@@ -412,6 +413,26 @@ TEST_F(ViewKeys, PlusAndMinusStepThroughTheSpeeds) {
         EXPECT_EQ(gStepsPerFrame, c.to) << c.name;
     }
     gStepsPerFrame = 1;
+}
+
+// However far a drag or the keys took the camera, Home brings back the start.
+TEST_F(ViewKeys, HomePutsTheCameraBackWhereItStarted) {
+    SetCameraDefaults();
+    const double start[] = {gCameraTargetX, gCameraTargetY, gCameraTargetZ, gCameraTargetAngle,
+                            gCameraTargetTilt, gCameraPosZ};
+    MouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 0, 0);
+    MouseMotion(5000, -3000);
+    MouseButton(GLUT_LEFT_BUTTON, GLUT_UP, 5000, -3000);
+    for (int i = 0; i < 40; i++) MouseButton(3, GLUT_DOWN, 0, 0);
+    gCameraTargetZ = 4000;
+    gCameraPosZ = 4000;
+    EXPECT_NE(gCameraTargetAngle, start[3]);
+    KeyStatePress(VirtualKeyFromGlutSpecial(GLUT_KEY_HOME));
+    KeyStateRelease(VirtualKeyFromGlutSpecial(GLUT_KEY_HOME));
+    CheckKeyboard1();
+    const double now[] = {gCameraTargetX, gCameraTargetY, gCameraTargetZ, gCameraTargetAngle,
+                          gCameraTargetTilt, gCameraPosZ};
+    for (int i = 0; i < 6; i++) EXPECT_EQ(now[i], start[i]) << i;
 }
 
 TEST_F(ViewKeys, HShowsAndHidesTheKeyTable) {

@@ -675,10 +675,11 @@ TEST(Overlay, KeyTableAndConfirmationReadOverTheView) {
     EXPECT_EQ(frame.Text(110, 190, 700), "KEYS  (H to close)");
     EXPECT_EQ(frame.Text(137, 190, 315), "Left  Right");
     EXPECT_EQ(frame.Text(137, 315, 700), "turn the camera");
-    EXPECT_EQ(frame.Text(137 + 18 * 12, 190, 315), "V");
-    EXPECT_EQ(frame.Text(137 + 18 * 17, 190, 315), "+  -");
-    EXPECT_EQ(frame.Text(137 + 18 * 18, 190, 315), "H");
-    EXPECT_EQ(frame.Text(137 + 18 * 19, 315, 700), "stop the run");
+    EXPECT_EQ(frame.Text(137 + 18 * 6, 190, 315), "Home");
+    EXPECT_EQ(frame.Text(137 + 18 * 13, 190, 315), "V");
+    EXPECT_EQ(frame.Text(137 + 18 * 18, 190, 315), "+  -");
+    EXPECT_EQ(frame.Text(137 + 18 * 19, 190, 315), "H");
+    EXPECT_EQ(frame.Text(137 + 18 * 20, 315, 700), "stop the run");
     int x = 0;
     EXPECT_EQ(frame.Text(540, 0, 800, &x), "Killed 2 Roduzuz");
     EXPECT_NEAR(x + TextWidth("Killed 2 Roduzuz", 16) / 2.0, 400, 3) << "centred";

@@ -17,6 +17,7 @@
 #include "chart/gui/LiveChart.h"
 #include "chart/gui/ViewChart.h"
 #include "model/Globals.h"
+#include "output/ReadData.h"
 #include "platform/KeyState.h"
 #include "platform/gui/KeyEventsGlut.h"
 #include "platform/gui/WindowBorder.h"
@@ -346,6 +347,7 @@ void CheckKeyboard1() {
     if (Toggled(VK_OEM_MINUS)) SlowerSteps();
     if (Toggled('H')) gHelpShown = !gHelpShown;
     if (Toggled('V')) gChartLook = !gChartLook;
+    if (Toggled(VK_HOME)) SetCameraDefaults();
 }
 
 void CheckKeyboard2() {

@@ -143,6 +143,7 @@ const KeyHelp kKeyTable[] = {
     {".  L", "tilt up / down"},
     {"Left drag", "turn and tilt the camera"},
     {"Wheel", "move forward / back"},
+    {"Home", "camera back to its start"},
     {"C", "slow camera"},
     {"T", "target mode"},
     {"R", "aim at Roduzuz or at food"},

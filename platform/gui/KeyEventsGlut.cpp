@@ -29,6 +29,7 @@ int VirtualKeyFromGlutSpecial(int key) {
         case GLUT_KEY_RIGHT: return VK_RIGHT;
         case GLUT_KEY_UP: return VK_UP;
         case GLUT_KEY_DOWN: return VK_DOWN;
+        case GLUT_KEY_HOME: return VK_HOME;
         default: return 0;
     }
 }

@@ -9,13 +9,14 @@
 #include "model/Globals.h"
 #include "output/DataFiles.h"
 #include "output/OutputFiles.h"
+#include "settings/MeasuresTable.h"
 
 namespace {
 
 bool sRowRecorded = false;  // gCStart is taken from the first row of the run
 int sLastRow = 0;           // highest row stored in any replicate
 
-int Columns() { return gNumberOfTraits + 11; }
+int Columns() { return gNumberOfTraits + kMeasureRowCount; }
 
 void WriteTimeLines(FILE* fp) {
     std::fputs("Time\t", fp);
@@ -109,8 +110,7 @@ void WriteData() {
     if (row < 0 || row >= static_cast<int>(gItem[r].size())) return;
     std::vector<double>& cells = gItem[r][row];
     for (int t = 0; t < gNumberOfTraits; t++) cells[t] = gAlleleFreq[t];
-    cells[gNumberOfTraits] = gNumberOfRoduzuz;
-    for (int v = 0; v < 10; v++) cells[gNumberOfTraits + 1 + v] = gIndex[v];
+    for (int m = 0; m < kMeasureRowCount; m++) cells[gNumberOfTraits + m] = MeasureValue(kMeasureRows[m]);
     if (!sRowRecorded) {
         gCStart = row;
         sRowRecorded = true;

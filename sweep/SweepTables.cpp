@@ -13,6 +13,7 @@
 #include "model/Globals.h"
 #include "output/OutputFiles.h"
 #include "platform/SafeFile.h"
+#include "settings/MeasuresTable.h"
 #include "sweep/SweepPlan.h"
 #include "sweep/SweepRunner.h"
 
@@ -133,8 +134,10 @@ std::string WriteSweepTables() {
 
 std::vector<int> MeasureColumns(const PopulationData& data) {
     std::vector<int> columns;
-    for (size_t c = 0; c < data.columns.size(); c++)
-        if (data.columns[c] != "unused") columns.push_back(static_cast<int>(c));
+    for (size_t c = 0; c < data.columns.size(); c++) {
+        const MeasureRow* m = FindMeasureRow(data.columns[c]);
+        if (m == nullptr || m->inSweeps) columns.push_back(static_cast<int>(c));
+    }
     return columns;
 }
 

@@ -77,6 +77,7 @@ std::string FileWhole(const std::string& folder, const std::string& name, long l
 }  // namespace
 
 std::string LockSweepFolder(bool shared) {
+    if (sSweepLock >= 0) return "";  // held already: a second open would conflict with it
     std::string why;
     int fd = OpenDescriptorNoFollow(LockPath(), O_RDWR | O_CREAT, &why);
     if (fd < 0) return "cannot create " + LockPath() + ": " + why;
@@ -96,6 +97,8 @@ std::string LockSweepFolder(bool shared) {
 
 std::string CheckNewSweepFolder() {
     std::error_code ec;
+    if (!fs::exists(gSweepDir, ec)) return "";
+    if (!fs::is_directory(gSweepDir, ec)) return gSweepDir + " is not a folder: choose another --out";
     if (fs::exists(gSweepDir + "/sweep.txt") || fs::exists(gSweepDir + "/manifest.tsv"))
         return gSweepDir + " already holds a sweep: resume it with --resume " + gSweepDir +
                ", or choose another --out";

@@ -159,6 +159,9 @@ int ParseArguments(int argc, char** argv, Arguments* a) {
         }
     }
     if (!a->seeds.empty() && a->runs > 0) return UsageError("give --seeds or --runs, not both");
+    if (a->runs > 0 && a->baseSeed + (a->runs - 1) > 4294967295L)
+        return UsageError("--runs " + std::to_string(a->runs) + " from seed " +
+                          std::to_string(a->baseSeed) + " passes the largest seed, 4294967295");
     return -1;
 }
 

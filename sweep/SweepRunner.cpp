@@ -293,10 +293,17 @@ std::string FindBatchProgram() {
 // The plan is written whole first: a sweep killed at any later moment leaves
 // a folder that --resume completes (run folders and their settings included).
 std::string CreateSweepFolder() {
+    // Checked before the lock is made, so a refused folder is left untouched,
+    // and again under the lock, against a sweep started at the same time; a
+    // sweep's folder is asked first whether its sweep is alive.
+    std::string refusal;
+    if (fs::exists(gSweepDir + "/" + kSweepLockFile)) refusal = LockSweepFolder(false);
+    if (refusal.empty()) refusal = CheckNewSweepFolder();
+    if (!refusal.empty()) return refusal;
     std::error_code ec;
     fs::create_directories(gSweepDir, ec);
     if (ec) return "cannot create " + gSweepDir + ": " + ec.message();
-    std::string refusal = LockSweepFolder(false);
+    refusal = LockSweepFolder(false);
     if (refusal.empty()) refusal = CheckNewSweepFolder();
     if (!refusal.empty()) return refusal;
     std::string why;

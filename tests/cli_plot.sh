@@ -58,6 +58,12 @@ expect 2 "--size takes WIDTHxHEIGHT" "$PLOT" "Low Population Data.txt" --size 10
 expect 2 "--out needs a folder" "$PLOT" "Low Population Data.txt" --out
 expect 2 'no trait "Spead" in Low Population Data.txt' "$PLOT" "Low Population Data.txt" --traits Spead
 expect 2 "Missing.txt: cannot be opened: No such file or directory" "$PLOT" Missing.txt
+# No regular file: refused at once, never read (a device never ends, a pipe
+# without a writer would wait forever).
+mkfifo Pipe.txt
+expect 2 "/dev/zero: cannot be opened: it is a device, not a regular file" timeout 10 "$PLOT" /dev/zero
+expect 2 "Pipe.txt: cannot be opened: it is a named pipe, not a regular file" timeout 10 "$PLOT" Pipe.txt
+rm Pipe.txt
 expect 2 'Bad Population Data.txt:1: expected the label "Time", found "Rep"' "$PLOT" "Bad Population Data.txt"
 expect 2 "coefficient-of-variation" "$PLOT" "Low Population Data (CV).txt"
 expect 1 "cannot make the folder Low Population Data.txt/sub" "$PLOT" "Low Population Data.txt" \

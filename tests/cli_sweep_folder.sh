@@ -37,7 +37,7 @@ LONG=(fSimEnd=1000 nOutputStep=100 "nRoduzuz=100,150" --seeds 1-2 --jobs 2)
 mkdir -p mine/runs/0001 && echo keep >mine/runs/0001/mydata.txt && echo keep >mine/results.csv
 expect 2 "holds files that are not a sweep's" "$SWEEP" "${PLAN[@]}" --out mine
 [ "$(cat mine/runs/0001/mydata.txt mine/results.csv)" = "$(printf 'keep\nkeep')" ] || fail "the user's files were touched"
-[ ! -e mine/sweep.txt ] || fail "a plan was written into the user's folder"
+[ "$(ls -A mine)" = "$(printf 'results.csv\nruns')" ] || fail "the sweep left files in the user's folder: $(ls -A mine)"
 "$SWEEP" "${PLAN[@]}" --out ref 2>/dev/null || fail "the reference sweep failed"
 expect 2 "already holds a sweep" "$SWEEP" "${PLAN[@]}" --out ref
 mkdir empty && "$SWEEP" "${PLAN[@]}" --out empty 2>/dev/null || fail "an empty folder was refused"

@@ -5,4 +5,4 @@ file(GLOB RODUZUZ_CORE_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_LIST_DIR}/model/*.cpp ${CMAKE_CURRENT_LIST_DIR}/settings/*.cpp
   ${CMAKE_CURRENT_LIST_DIR}/output/*.cpp ${CMAKE_CURRENT_LIST_DIR}/platform/*.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run/Schedule.cpp ${CMAKE_CURRENT_LIST_DIR}/run/StartUp.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/run/SeededRun.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/run/SeededRun.cpp ${CMAKE_CURRENT_LIST_DIR}/run/RunLines.cpp)

@@ -11,14 +11,37 @@
 #include "platform/Random.h"
 #include "settings/SettingsFile.h"
 
+namespace {
+// The text of the run's settings file as written at its start, and the lines
+// added to it since; a rewrite puts them together again.
+std::string sSettingsText;
+std::vector<std::string> sAddedLines;
+
+void WriteSettingsFile() {
+    std::string text = sSettingsText;
+    for (const std::string& line : sAddedLines) text += line + "\n";
+    WriteOutputFile(OutputFileName(kSettingsSuffix), text);
+}
+}  // namespace
+
 // "<base> Settings.txt": every setting and the seed, so that the run can be
 // repeated from the file alone. Written wherever the information file is.
 void OutputSettingsFile() {
-    WriteOutputFile(OutputFileName(kSettingsSuffix), SettingsFileText(RandSeed()));
+    sSettingsText = SettingsFileText(RandSeed());
+    WriteSettingsFile();
 }
+
+void AddSettingsLine(const std::string& line) {
+    sAddedLines.push_back(line);
+    if (!sSettingsText.empty()) WriteSettingsFile();
+}
+
+const std::vector<std::string>& AddedSettingsLines() { return sAddedLines; }
 
 void SetFiles() {
     ResetFileFailures();
+    sSettingsText.clear();
+    sAddedLines.clear();
     if (gFileOut[kInfoFile]) {
         OutputInfoStart();
         OutputSettingsFile();

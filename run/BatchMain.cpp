@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "chart/ChartFiles.h"
 #include "chart/RunSettings.h"
@@ -23,6 +24,7 @@
 #include "settings/SettingsTable.h"
 #include "platform/Random.h"
 #include "platform/Version.h"
+#include "run/RunLines.h"
 #include "run/Schedule.h"
 #include "run/SeededRun.h"
 #include "run/StartUp.h"
@@ -60,7 +62,7 @@ void InstallStopHandlers() {
 
 void PrintUsage(FILE* out) {
     std::fprintf(out,
-                 "Usage: %s [--settings FILE] [--seed N] [--plot] [KEY=VALUE ...]\n"
+                 "Usage: %s [--settings FILE] [--seed N] [--plot] [--no-clobber] [KEY=VALUE ...]\n"
                  "Runs a whole simulation without any window and writes the output files\n"
                  "into the working directory. Keys not given keep their defaults.\n"
                  "Switches (b...) take 1/0, true/false, on/off or yes/no.\n\n"
@@ -74,6 +76,9 @@ void PrintUsage(FILE* out) {
                  "  --plot           after the run, draw its charts from the population data\n"
                  "                   file: \"<name> Plot Alleles.png\", \"<name> Plot N.png\"\n"
                  "                   and \"<name> Plot Rates.png\" (see roduzuz-plot)\n"
+                 "  --no-clobber     refuse to run (exit status 1) when files of an earlier\n"
+                 "                   run of the same name are in the folder; without it\n"
+                 "                   they are replaced\n"
                  "  --help           this text\n"
                  "  --version        the version\n\n",
                  kProgram);
@@ -86,8 +91,19 @@ void PrintUsage(FILE* out) {
     }
     std::fprintf(out,
                  "\nExit status: 0 done; 1 an output file (or with --plot a chart) could not be\n"
-                 "written, or another run is writing files of the same name here; 2 bad\n"
+                 "written, or another run is writing files of the same name here, or with\n"
+                 "--no-clobber files of an earlier run are in the way; 2 bad\n"
                  "arguments or settings; 130 stopped by SIGINT, 143 by SIGTERM.\n");
+}
+
+// --no-clobber: names the files of an earlier run of this base and refuses.
+bool RefuseToReplace() {
+    const std::vector<std::string> existing = ExistingRunFiles();
+    if (existing.empty()) return true;
+    std::fprintf(stderr, "%s: files of an earlier run of this name are here (--no-clobber):\n",
+                 kProgram);
+    for (const std::string& name : existing) std::fprintf(stderr, "  %s\n", name.c_str());
+    return false;
 }
 
 int UsageError(const std::string& message) {
@@ -101,6 +117,7 @@ struct Arguments {
     bool version = false;
     bool seeded = false;
     bool plot = false;
+    bool noClobber = false;  // refuse instead of replacing the files of an earlier run
     uint32_t seed = 0;
     std::string settingsFile;  // empty: none given
 };
@@ -135,6 +152,10 @@ int ParseArguments(int argc, char** argv, Arguments* args, GivenSettings* source
         }
         if (arg == "--plot") {
             args->plot = true;
+            continue;
+        }
+        if (arg == "--no-clobber") {
+            args->noClobber = true;
             continue;
         }
         std::string value;
@@ -217,6 +238,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "Invalid Input: %s\n", message);
         return kUsageStatus;
     }
+    std::string problem;
+    if (!TakeRunLines(file, &problem)) {
+        std::fprintf(stderr, "%s: %s\n", kProgram, problem.c_str());
+        return kUsageStatus;
+    }
+    if (args.noClobber && !RefuseToReplace()) return 1;
     std::string refusal;
     if (!ClaimFileSet(&refusal)) {
         std::fprintf(stderr, "Roduzuz: %s\n", refusal.c_str());
@@ -232,6 +259,9 @@ int main(int argc, char** argv) {
     if (sShowProgress) std::fprintf(stderr, "\n");
     bool plotted = !args.plot || PlotCompletedRun(kProgram);
 
+    if (sStopSignal == 0 && gReplayStopStep != 0)
+        std::fprintf(stderr, "%s: stopped as its settings file records, at time %.2f of replicate %d\n",
+                     kProgram, gReplayStopStep / 100.0, gReplayStopReplicate);
     if (sStopSignal != 0) {
         std::fprintf(stderr, "%s: stopped by signal %d at time %g of replicate %d\n", kProgram,
                      static_cast<int>(sStopSignal), gMasterClock, gReplicateCounter);

@@ -18,6 +18,7 @@
 #include "platform/Random.h"
 #include "platform/Version.h"
 #include "run/NoGraphics.h"
+#include "run/RunLines.h"
 #include "run/Schedule.h"
 #include "run/StartUp.h"
 #include "settings/SettingsFile.h"
@@ -103,6 +104,7 @@ bool ReadStartSettings(const std::string& path, std::vector<std::string>* texts)
         return false;
     }
     *texts = SettingsFileValues(file);
+    gWindowFile = file;
     if (!gWindowSeedFixed && file.seeded) {
         gWindowSeedSet = true;
         gWindowSeed = file.seed;
@@ -156,14 +158,20 @@ int main(int argc, char** argv) {
     if (!args.settingsFile.empty() && !ReadStartSettings(args.settingsFile, &texts))
         return kUsageStatus;
     // A refused file set (another run on the same base here) is told in the
-    // error dialog; the settings window then comes back, showing what was
-    // committed, for another name.
+    // error dialog; files of an earlier run on the same base are replaced only
+    // when the user says so. Either way the settings window comes back,
+    // showing what was committed, for another name.
     for (const std::vector<std::string>* shown = texts.empty() ? nullptr : &texts;; shown = nullptr) {
         OptionsScreen(shown);
         if (gGTKAnswer != 1) return 0;
         std::string refusal;
-        if (ClaimFileSet(&refusal)) break;
-        RefuseRun(refusal);
+        if (!TakeRunLines(gWindowFile, &refusal) || !ClaimFileSet(&refusal)) {
+            RefuseRun(refusal);
+            continue;
+        }
+        const std::vector<std::string> existing = ExistingRunFiles();
+        if (existing.empty() || AskReplaceFiles(existing)) break;
+        ReleaseFileSet();
     }
 
     // Seeded as the run starts, so that the seed recorded with the run's
@@ -178,7 +186,7 @@ int main(int argc, char** argv) {
         Graphics();
     else
         NoGraphics();
-    CloseFiles();
+    CompleteRun();
     ShowResults();
     return 0;
 }

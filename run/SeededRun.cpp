@@ -5,6 +5,7 @@
 #include "output/DataFiles.h"
 #include "output/ReadData.h"
 #include "platform/Random.h"
+#include "run/RunLines.h"
 #include "run/Schedule.h"
 
 void ResetRunState() {
@@ -16,6 +17,7 @@ void ResetRunState() {
     gMasterClockInt = 0;
     gMasterClock = 0;
     gAverageColor1 = gAverageColor2 = gAverageColor3 = 0;
+    ClearRunLines();
 }
 
 void RunSeeded(uint32_t seed, void (*afterStep)(), void (*driveRun)()) {
@@ -26,5 +28,5 @@ void RunSeeded(uint32_t seed, void (*afterStep)(), void (*driveRun)()) {
         driveRun();
     else
         RunAllReplicates(afterStep);
-    CloseFiles();
+    CompleteRun();
 }

@@ -4,7 +4,8 @@
 # field; Enter runs; a bad value names its field in the error dialog and the
 # focus goes back to that field; the 3-D view's end banner goes at a key; the
 # view window is gone before the Results window opens, which is on top, has
-# the keyboard and takes a click.
+# the keyboard and takes a click; a second run of the same name asks before
+# it replaces the first one's files.
 # Usage: e2e_windows.sh BUILD_DIR SRC_DIR (run under xvfb-run). SHOTS=DIR keeps
 # the screenshots.
 set -u
@@ -74,11 +75,41 @@ window_run() {
     grep -q "Graphics: On" "Win Info.txt" 2>/dev/null || fail "$case: not a run in the 3-D view"
 }
 
+# A second run of the same name in the same folder: the Replace / Cancel
+# dialog names the earlier run's files, and Cancel keeps them.
+replace_cancelled() {
+    local pid wid before
+    cd "$WORK/$1"
+    before=$(md5sum Win*)
+    "$PROGRAM" --settings start.txt 2>err2.txt & pid=$!
+    wid=$(visible "^Roduzuz! Settings$" 15)
+    [ -n "$wid" ] || { fail "replace: no settings window"; kill $pid; return; }
+    timeout 5 xdotool windowfocus --sync "$wid" 2>/dev/null
+    sleep 0.5
+    type_text "Win"; keys Return
+    wid=$(visible "^Replace Files$" 10)
+    [ -n "$wid" ] || { fail "replace: no Replace / Cancel dialog"; kill $pid; return; }
+    sleep 0.5
+    shot "$1-replace"
+    keys Return                                   # Cancel is the default
+    wid=$(visible "^Roduzuz! Settings$" 10)
+    [ -n "$wid" ] || { fail "replace: Cancel did not bring the settings window back"; kill $pid; return; }
+    [ "$(md5sum Win*)" = "$before" ] || fail "replace: Cancel did not keep the earlier files"
+    timeout 5 xdotool windowfocus --sync "$wid" 2>/dev/null
+    sleep 0.3
+    keys shift+Tab shift+Tab space                # Exit Program
+    for _ in $(seq 1 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+    kill -0 $pid 2>/dev/null && { fail "replace: Exit Program did not end the program"; kill $pid; }
+    [ "$(md5sum Win*)" = "$before" ] || fail "replace: the earlier files changed"
+}
+
 window_run nowm
+replace_cancelled nowm
 openbox >/dev/null 2>&1 & WM=$!
 sleep 1
 kill -0 $WM 2>/dev/null || fail "openbox did not start"
 window_run openbox
+replace_cancelled openbox
 
 if [ $failures -ne 0 ]; then echo "$failures failure(s)"; exit 1; fi
 echo "all window checks passed"

@@ -174,7 +174,7 @@ val FinishRun() {
     val files = val::object();
     if (!sRunning) return files;
     const std::vector<std::string> names = FileSetNames();
-    CloseFiles();
+    CompleteRun();
     sRunning = false;
     for (const std::string& name : names) {
         if (access(name.c_str(), F_OK) != 0) continue;

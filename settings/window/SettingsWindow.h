@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "settings/SettingsFile.h"
+
 // Shows the settings window and runs it until the user ran (gGTKAnswer 1) or
 // left (gGTKAnswer 2, Exit Program or the close box); returns gGTKAnswer != 0.
 // With texts (one per row of the settings table), the inputs show those
@@ -31,6 +33,9 @@ double read_d(GtkWidget* entry);
 // Shows message in a small dialog with an Ok button and returns once it was
 // dismissed; a modal dialog takes the input while it is open.
 void ErrorDialog(const char* message, const char* title, bool modal);
+// Asks whether a run may replace the files of an earlier run (named in the
+// dialog); true for Replace, false for Cancel or a closed dialog.
+bool AskReplaceFiles(const std::vector<std::string>& files);
 // The Ok button: stores 1 into the int at data and ends the dialog's loop.
 void ok_click(GtkWidget* button, gpointer data);
 
@@ -54,6 +59,10 @@ void real_entry_insert(GtkEditable* editable, const gchar* text, gint length, gi
 extern bool gWindowSeedSet;
 extern bool gWindowSeedFixed;
 extern uint32_t gWindowSeed;
+// The file the window was last filled from (by --settings or Load...), for its
+// run lines ("stopped = ...") and its name in their messages: a run started
+// from the window repeats what the file records. Empty until a file is loaded.
+extern SettingsFile gWindowFile;
 
 // Puts texts (one per row of the settings table, in its order) into the
 // window's inputs; commits nothing.

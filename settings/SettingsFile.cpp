@@ -130,7 +130,8 @@ bool ParseStopped(const std::string& value, int* replicate, int* step) {
     std::istringstream in(value);
     std::string first, second, rest;
     if (!(in >> first >> second) || (in >> rest)) return false;
-    if (!WholeNumberText(first) || first[0] == '-' || first[0] == '+') return false;
+    bool fits = false;
+    if (!WholeNumberText(first, &fits) || !fits || first[0] == '-' || first[0] == '+') return false;
     const long r = std::strtol(first.c_str(), nullptr, 10);
     // The time is read as whole hundredths from its digits, never through a
     // double, so that the step is exact.

@@ -208,6 +208,10 @@ void ClearSweep() {
 std::string ReadSweepFile(const std::string& path) {
     std::string text, why;
     if (!ReadTextFile(path, kSettingsFileLimit, &text, &why)) return path + ": cannot be read: " + why;
+    return ParseSweepText(text, path);
+}
+
+std::string ParseSweepText(const std::string& text, const std::string& path) {
     const int nulLine = LineOfNul(text);
     if (nulLine != 0) return path + ":" + std::to_string(nulLine) + ": a NUL byte: not a text file";
     std::istringstream in(NormalizedText(text));

@@ -24,6 +24,7 @@
 #include "model/Globals.h"
 #include "output/RunLock.h"
 #include "platform/SafeFile.h"
+#include "platform/TextFile.h"
 #include "sweep/SweepFolder.h"
 #include "sweep/SweepPlan.h"
 
@@ -104,8 +105,18 @@ bool WriteStatusFile(int index) {
 }
 
 bool ReadStatusFile(int index, RunRecord* record) {
-    std::ifstream in(RunFolder(gSweepRuns[index].number) + "/" + kStatusFile);
-    if (!in) return false;
+    std::string text, why;
+    if (!ReadTextFile(RunFolder(gSweepRuns[index].number) + "/" + kStatusFile, kSettingsFileLimit,
+                      &text, &why))
+        return false;
+    ParseStatusText(text, record);
+    return true;
+}
+
+}  // namespace
+
+void ParseStatusText(const std::string& text, RunRecord* record) {
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         size_t tab = line.find('\t');
@@ -122,8 +133,9 @@ bool ReadStatusFile(int index, RunRecord* record) {
             record->error = value;
         }
     }
-    return true;
 }
+
+namespace {
 
 // Why a run failed: the last line of its log, with the signal that ended it,
 // and never empty (the report names the exit status beside it).

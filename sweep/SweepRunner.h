@@ -43,6 +43,9 @@ std::string WriteManifest();
 // Runs every run that is not done. Returns the sweep's exit status: 0 all
 // done, 1 some failed, 128 + signal when stopped by SIGINT or SIGTERM.
 int RunPendingRuns();
+// A run's status.tsv ("field<TAB>value" lines) into record; unknown fields
+// and lines are passed over.
+void ParseStatusText(const std::string& text, RunRecord* record);
 // One run, in the foreground (what the job lines of GNU parallel and SLURM
 // call). Returns 0 when done, else the run's exit status or 1.
 int RunOneRun(int number);

@@ -41,12 +41,31 @@
   // A whole run. hooks.onSlice(core) is called after every slice (progress,
   // live chart); hooks.onStart({seed}) once the settings passed. Resolves to
   // {file name: contents}; refused settings reject with their message.
+  // hooks.drive(core), when given, takes the run forward in place of the
+  // slices (the 3-D view's frames) and resolves when it is over.
   async function run(settingsText, seed, hooks) {
     const m = await core();
-    const started = m.startRun(String(settingsText ?? ''), seedText(seed));
-    if (!started.ok) throw new Error(started.message);
+    const inView = Boolean(hooks && hooks.drive);
+    const started = m.startRun(String(settingsText ?? ''), seedText(seed), inView);
+    if (!started.ok) {
+      const refused = new Error(started.message);
+      refused.refused = true;
+      throw refused;
+    }
     stopRequested = false;
     if (hooks && hooks.onStart) hooks.onStart(started);
+    if (inView) {
+      try {
+        await hooks.drive(m, () => stopRequested);
+      } catch (error) {
+        // The view failed: the run ends there, its files are completed and
+        // dropped, and the core is free for the next run.
+        m.stopRun();
+        m.finishRun();
+        throw error;
+      }
+      return m.finishRun();
+    }
     for (;;) {
       if (stopRequested) m.stopRun();
       const over = m.stepFor(SLICE_MS);

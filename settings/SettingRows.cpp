@@ -144,7 +144,7 @@ struct Row : SettingRow {
                      0,       nullptr, nullptr,   nullptr, nullptr, "",      meaning,
                      range,   kSectionGeneral,    0,       0,       WindowInput::Text,
                      nullptr, nullptr, nullptr,   nullptr, nullptr, nullptr, 0,
-                     nullptr, nullptr, nullptr} {}
+                     nullptr, nullptr, nullptr, 0} {}
     Row& Bounds(double lowest, double highest, const char* failure,
                 const bool* checkedWhen = nullptr) {
         low = lowest;
@@ -167,6 +167,10 @@ struct Row : SettingRow {
         input = kind;
         label = text;
         tooltip = tip;
+        return *this;
+    }
+    Row& Flags(unsigned which) {
+        flags |= which;
         return *this;
     }
     Row& Info(int line, const char* text, std::string (*value)() = nullptr,
@@ -246,6 +250,7 @@ Row FilenameRow() {
                 "Change the filename for each set of runs, so you will not overwrite previously "
                 "collected data. Use a filename of 1 to 30 characters, without '/'.");
     row.current = FilenameText;
+    row.Flags(kHiddenInSubtitles);
     return row;
 }
 
@@ -262,7 +267,8 @@ const SettingRow kSettingRows[] = {
     Toggle("bGraphics", &gGraphics, "on", "run with the 3-D view")
         .Window(kSectionGeneral, 1, 0, WindowInput::Check, "Graphics Enabled",
                 "Uncheck this box to turn graphics off for quicker results.")
-        .Info(2, "Graphics: "),
+        .Info(2, "Graphics: ")
+        .Flags(kRefusedInBatch | kHiddenInSubtitles),
     Whole("nRoduzuz", &gSetRoduzuz, "200", "founders per replicate", "10-500")
         .Bounds(10, 500, "Bad number of vobbles given (10-500).")
         .Window(kSectionGeneral, 1, 2, WindowInput::Integer, "Number of Roduzuz",
@@ -348,12 +354,14 @@ const SettingRow kSettingRows[] = {
         .Window(kSectionOutputFiles, 4, 2, WindowInput::Check, "Trial Population Data",
                 "This is the population data file, which details the population-level metrics and "
                 "population allele frequencies for the traits. The text file is delimited for use "
-                "with any spreadsheet program."),
+                "with any spreadsheet program.")
+        .Flags(kOutputSwitch | kHiddenInSubtitles),
     Toggle("bTrialPopDataCV", &gFileOut[kVariationFile], "on",
            "write the coefficient-of-variation file")
         .Window(kSectionOutputFiles, 4, 3, WindowInput::Check, "Trial Population Data (CV)",
                 "This file provides a measure of variation called the Coefficient of Variation "
-                "(CV) in the metrics reported in the Trial Population Data file."),
+                "(CV) in the metrics reported in the Trial Population Data file.")
+        .Flags(kOutputSwitch | kHiddenInSubtitles),
     Toggle("bInfoFile", &gFileOut[kInfoFile], "on",
            "write the information file (and the settings file that repeats the run)")
         .Window(kSectionOutputFiles, 4, 1, WindowInput::Check, "Information File on Run",
@@ -361,12 +369,14 @@ const SettingRow kSettingRows[] = {
                 "for the run(s). This file will be named with the Filename, which will also be "
                 "part of any other data files selected below. As long as the Filename is changed "
                 "for each set of runs, you will not lose any data, nor will you have any trouble "
-                "distinguishing which files go with which runs."),
+                "distinguishing which files go with which runs.")
+        .Flags(kOutputSwitch | kHiddenInSubtitles),
     Toggle("bIndividualData", &gFileOut[kIndividualFiles], "on", "write the individual files")
         .Window(kSectionOutputFiles, 4, 4, WindowInput::Check, "Individual Data",
                 "This file details individual vobbles that lived during the simulation run(s). "
                 "One file is generated for each replicate run. A wealth of data on the "
-                "individuals is here for analysis."),
+                "individuals is here for analysis.")
+        .Flags(kOutputSwitch | kHiddenInSubtitles),
     Whole("nFitnessCutoff", &gFitnessOutput, "0",
           "eggs an organism must have laid to be written to the individual file", ">= 0")
         .Bounds(0, INT_MAX, "Invalid Fitness Cutoff parameter (must be >= 0).")

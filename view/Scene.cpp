@@ -1,17 +1,21 @@
-// Drawing the field: blocks and tiles, food signs, eggs and bodies, and target
-// mode's crosshair with the look at and the killing of what lies under it.
+// The view state, the GL set-up and the chase camera; drawing the field: blocks
+// and tiles, food signs, eggs and bodies, and target mode's crosshair with the
+// look at and the killing of what lies under it.
+#include "view/Scene.h"
+
 #include <GL/gl.h>
 
 #include <cmath>
 
 #include "model/Globals.h"
 #include "view/Draw.h"
-#include "view/Graphics.h"
 #include "view/Overlay.h"
 #include "view/TextureManager.h"
 
 namespace {
 
+const double kDegToRad = 0.0174532925199432;
+const double kRadToDeg = 57.29577951308232;
 // The crosshair works with its own, coarser degree factor.
 const double kCrosshairRadians = 0.01745;
 
@@ -20,6 +24,71 @@ bool UnderCrosshair(int x, int y, double cx, double cy) {
 }
 
 }  // namespace
+
+int gStepsPerFrame = 1;
+bool gHelpShown = false;
+bool gLookFound = false;
+
+void FasterSteps() {
+    for (int speed : kSpeeds) {
+        if (speed > gStepsPerFrame) {
+            gStepsPerFrame = speed;
+            return;
+        }
+    }
+}
+
+void SlowerSteps() {
+    int slower = kSpeeds[0];
+    for (int speed : kSpeeds)
+        if (speed < gStepsPerFrame) slower = speed;
+    gStepsPerFrame = slower;
+}
+
+void SetUpView() {
+    LoadGLTextures();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glShadeModel(GL_FLAT);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glViewport(0, 0, gScreenWidth, gScreenHeight);
+    glFrontFace(GL_CCW);
+    glClearColor(0.4f, 0.4f, 0.9f, 0.0f);
+    // On from the start, so the first frame is textured like every later one.
+    glEnable(GL_TEXTURE_2D);
+    Draw_Init();
+}
+
+void DoCamera2(int iterations) {
+    double a = (gCameraTargetAngle + 180) * kDegToRad;
+    gCameraPosXGoal = gCameraTargetX + gCameraTargetDist * std::sin(a);
+    gCameraPosYGoal = gCameraTargetY - gCameraTargetDist * std::cos(a);
+    gCameraPosZGoal = gCameraTargetZ + gCameraTargetDist * std::sin(gCameraTargetTilt * kDegToRad);
+    double s = gCameraMovementSoftness;
+    for (int i = 0; i < iterations; i++) {
+        gCameraPosX = (gCameraPosX * s + gCameraPosXGoal) / (s + 1);
+        gCameraPosY = (gCameraPosY * s + gCameraPosYGoal) / (s + 1);
+        gCameraPosZ = (gCameraPosZ * s + gCameraPosZGoal) / (s + 1);
+    }
+    // The arc tangent of the plain height difference, not of a ratio: the
+    // view looks nearly straight down unless the eye is level with its
+    // reference point.
+    gCameraTilt = std::atan(gCameraPosZ - gCameraTargetZ) * kRadToDeg - 90;
+    gCameraOrientation =
+        270 - std::atan2(gCameraPosY - gCameraTargetY, gCameraPosX - gCameraTargetX) * kRadToDeg;
+    while (gCameraOrientation < 0) gCameraOrientation += 360;
+    while (gCameraOrientation > 360) gCameraOrientation -= 360;
+}
+
+void SetCamera2() {
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glRotatef(static_cast<float>(gCameraTilt), 1, 0, 0);
+    glRotatef(static_cast<float>(gCameraOrientation), 0, 0, 1);
+    glTranslatef(static_cast<float>(-gCameraPosX), static_cast<float>(-gCameraPosY),
+                 static_cast<float>(-gCameraPosZ));
+}
 
 int BodyListFor(const Vobble& v) {
     double gender = v.Record[kGender];

@@ -17,13 +17,13 @@
 #include "output/RunLock.h"
 #include "platform/Random.h"
 #include "platform/CommandLine.h"
-#include "run/NoGraphics.h"
+#include "run/gui/NoGraphics.h"
 #include "run/RunLines.h"
 #include "run/Schedule.h"
 #include "run/StartUp.h"
 #include "settings/SettingsFile.h"
-#include "settings/window/SettingsWindow.h"
-#include "view/Graphics.h"
+#include "settings/gui/SettingsWindow.h"
+#include "view/gui/Graphics.h"
 
 namespace {
 

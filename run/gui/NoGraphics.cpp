@@ -1,7 +1,7 @@
 // The headless run window. The simulation runs between passes of the main
 // loop: after every step one pass handles the window's events and moves the
 // bars, so the window stays responsive on the program's one thread.
-#include "run/NoGraphics.h"
+#include "run/gui/NoGraphics.h"
 
 #include <gtk/gtk.h>
 

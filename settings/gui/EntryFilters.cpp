@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "settings/window/SettingsWindow.h"
+#include "settings/gui/SettingsWindow.h"
 
 namespace {
 

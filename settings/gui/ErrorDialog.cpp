@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/Globals.h"
-#include "settings/window/SettingsWindow.h"
+#include "settings/gui/SettingsWindow.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/SafeFile.h"
 #include "settings/GivenSettings.h"
 #include "settings/SettingsFile.h"
-#include "settings/window/SettingsWindow.h"
+#include "settings/gui/SettingsWindow.h"
 
 bool gWindowSeedSet = false;
 bool gWindowSeedFixed = false;

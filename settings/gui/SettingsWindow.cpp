@@ -2,7 +2,7 @@
 // each input stored on the window under the key the settings table reads, and
 // the Run Simulation and Exit Program buttons. The rows of the settings table
 // give every input its section, cell, kind, label, tooltip and start value.
-#include "settings/window/SettingsWindow.h"
+#include "settings/gui/SettingsWindow.h"
 
 #include <gdk/gdkkeysyms.h>
 

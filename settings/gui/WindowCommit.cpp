@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "settings/SettingsTable.h"
-#include "settings/window/SettingsWindow.h"
+#include "settings/gui/SettingsWindow.h"
 
 namespace {
 

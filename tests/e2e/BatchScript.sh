@@ -1,5 +1,5 @@
 # Sourced by the scripts that drive roduzuz-batch without a display
-# (tests/e2e_batch.sh, tests/e2e_settings_file.sh) with the build folder as $1:
+# (tests/e2e/e2e_batch.sh, tests/e2e/e2e_settings_file.sh) with the build folder as $1:
 # the tool, a work folder removed at the exit (kept with KEEP=1), and the
 # failure and run helpers of every such script.
 set -euo pipefail

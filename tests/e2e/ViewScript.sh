@@ -1,5 +1,5 @@
-# Sourced by the scripts that drive the real 3-D view (tests/e2e_view.sh,
-# tests/e2e_input.sh) with the build folder as $1: the view driver, a work
+# Sourced by the scripts that drive the real 3-D view (tests/e2e/e2e_view.sh,
+# tests/e2e/e2e_input.sh) with the build folder as $1: the view driver, a work
 # folder removed at the exit, and the waits and failure of every such script.
 set -euo pipefail
 BUILD=$(cd "$1" && pwd)

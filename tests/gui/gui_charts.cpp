@@ -11,11 +11,16 @@
 #include <vector>
 
 #include "GuiSupport.h"
-#include "bench/SeededRun.h"
+#include "output/DataFiles.h"
+#include "platform/Random.h"
+#include "run/Schedule.h"
+#include "run/SeededRun.h"
+#include "settings/GivenSettings.h"
+#include "settings/SettingsTable.h"
 #include "chart/LiveSeries.h"
 #include "chart/gui/LiveChart.h"
 #include "chart/gui/ResultsWindow.h"
-#include "run/NoGraphics.h"
+#include "run/gui/NoGraphics.h"
 
 namespace fs = std::filesystem;
 

@@ -13,7 +13,7 @@
 #include "platform/KeyState.h"
 #include "platform/gui/KeyEventsGtk.h"
 #include "platform/Random.h"
-#include "run/NoGraphics.h"
+#include "run/gui/NoGraphics.h"
 
 namespace {
 

@@ -20,10 +20,10 @@
 #include "output/DataFiles.h"
 #include "platform/KeyState.h"
 #include "platform/gui/KeyEventsGlut.h"
-#include "view/Graphics.h"
-#include "view/Mouse.h"
+#include "view/gui/Graphics.h"
+#include "view/gui/Mouse.h"
 #include "view/Overlay.h"
-#include "bench/SeededRun.h"
+#include "run/SeededRun.h"
 #include "bench/ViewRun.h"
 
 using namespace viewtest;

@@ -14,7 +14,7 @@
 #include "GuiSupport.h"
 #include "output/ReadData.h"
 #include "settings/SettingsTable.h"
-#include "settings/window/SettingsWindow.h"
+#include "settings/gui/SettingsWindow.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 // the overlay can be read back character by character.
 //
 // Started as `gui_view --drive ...` the program instead runs the real view
-// (see Drive below); tests/e2e_view.sh uses that.
+// (see Drive below); tests/e2e/e2e_view.sh uses that.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -27,7 +27,7 @@
 #include "platform/Random.h"
 #include "run/Schedule.h"
 #include "view/Draw.h"
-#include "view/Graphics.h"
+#include "view/gui/Graphics.h"
 #include "view/Overlay.h"
 #include "view/TextureManager.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "tests/WorldFixture.h"
+#include "tests/unit/WorldFixture.h"
 
 namespace {
 

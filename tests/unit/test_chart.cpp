@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "bench/SeededRun.h"
+#include "model/Globals.h"
+#include "output/ReadData.h"
+#include "run/SeededRun.h"
 #include "chart/ChartFiles.h"
 #include "chart/PopulationCharts.h"
 #include "chart/PopulationData.h"

@@ -3,7 +3,7 @@
 #include <map>
 #include <vector>
 
-#include "tests/WorldFixture.h"
+#include "tests/unit/WorldFixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <set>
 #include <utility>
 
-#include "tests/WorldFixture.h"
+#include "tests/unit/WorldFixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/LifeFixture.h"
+#include "tests/unit/LifeFixture.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "chart/PopulationCharts.h"
 #include "chart/PopulationData.h"
 #include "settings/MeasuresTable.h"
-#include "tests/LifeFixture.h"
+#include "tests/unit/LifeFixture.h"
 
 namespace fs = std::filesystem;
 

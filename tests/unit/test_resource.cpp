@@ -2,7 +2,7 @@
 // restocking of eaten items only, and the empty cases.
 #include <vector>
 
-#include "tests/WorldFixture.h"
+#include "tests/unit/WorldFixture.h"
 
 namespace {
 

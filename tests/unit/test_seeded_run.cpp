@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "../bench/SeededRun.h"
+#include "model/Globals.h"
 #include "run/RunLines.h"
+#include "run/Schedule.h"
+#include "run/SeededRun.h"
+#include "settings/GivenSettings.h"
 #include "settings/SettingsFile.h"
 
 namespace {

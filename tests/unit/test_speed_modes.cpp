@@ -11,9 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "bench/SeededRun.h"
+#include "run/Schedule.h"
+#include "run/SeededRun.h"
+#include "settings/GivenSettings.h"
+#include "settings/SettingsTable.h"
 #include "model/Field.h"
-#include "tests/LifeFixture.h"
+#include "tests/unit/LifeFixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Population statistics: the sums of TotalStats and the figures, rates and
 // allele frequencies of FinalStats.
-#include "tests/LifeFixture.h"
+#include "tests/unit/LifeFixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "tests/LifeFixture.h"
+#include "tests/unit/LifeFixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // fast-forwarded), the keys polled through the platform key state, the chase
 // camera, and the end of the program inside a frame once the run is over or the
 // user pressed Escape.
-#include "view/Graphics.h"
+#include "view/gui/Graphics.h"
 
 #include <GL/freeglut.h>
 #include <GL/glu.h>
@@ -21,14 +21,13 @@
 #include "platform/gui/WindowBorder.h"
 #include "run/Schedule.h"
 #include "view/Draw.h"
-#include "view/Mouse.h"
+#include "view/gui/Mouse.h"
 #include "view/Overlay.h"
 #include "view/TextureManager.h"
 
 namespace {
 
 const double kDegToRad = 0.0174532925199432;
-const double kRadToDeg = 57.29577951308232;
 
 int gWindow = 1;
 
@@ -132,26 +131,6 @@ void CameraKeys() {
 
 }  // namespace
 
-int gStepsPerFrame = 1;
-bool gHelpShown = false;
-bool gLookFound = false;
-
-void FasterSteps() {
-    for (int speed : kSpeeds) {
-        if (speed > gStepsPerFrame) {
-            gStepsPerFrame = speed;
-            return;
-        }
-    }
-}
-
-void SlowerSteps() {
-    int slower = kSpeeds[0];
-    for (int speed : kSpeeds)
-        if (speed < gStepsPerFrame) slower = speed;
-    gStepsPerFrame = slower;
-}
-
 int Graphics() {
     OpenView();
     glutMainLoop();
@@ -180,21 +159,6 @@ void OpenView() {
     RegisterMouse();
     gExitFlag = 1;
     gGraphLook = true;
-}
-
-void SetUpView() {
-    LoadGLTextures();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glShadeModel(GL_FLAT);
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_DEPTH_TEST);
-    glViewport(0, 0, gScreenWidth, gScreenHeight);
-    glFrontFace(GL_CCW);
-    glClearColor(0.4f, 0.4f, 0.9f, 0.0f);
-    // On from the start, so the first frame is textured like every later one.
-    glEnable(GL_TEXTURE_2D);
-    Draw_Init();
 }
 
 void changeSize(int width, int height) {
@@ -246,36 +210,6 @@ void DrawFrame() {
     RenderMarks();
     glColor3f(1, 1, 1);
     SwapMyBuffers();
-}
-
-void DoCamera2(int iterations) {
-    double a = (gCameraTargetAngle + 180) * kDegToRad;
-    gCameraPosXGoal = gCameraTargetX + gCameraTargetDist * std::sin(a);
-    gCameraPosYGoal = gCameraTargetY - gCameraTargetDist * std::cos(a);
-    gCameraPosZGoal = gCameraTargetZ + gCameraTargetDist * std::sin(gCameraTargetTilt * kDegToRad);
-    double s = gCameraMovementSoftness;
-    for (int i = 0; i < iterations; i++) {
-        gCameraPosX = (gCameraPosX * s + gCameraPosXGoal) / (s + 1);
-        gCameraPosY = (gCameraPosY * s + gCameraPosYGoal) / (s + 1);
-        gCameraPosZ = (gCameraPosZ * s + gCameraPosZGoal) / (s + 1);
-    }
-    // The arc tangent of the plain height difference, not of a ratio: the
-    // view looks nearly straight down unless the eye is level with its
-    // reference point.
-    gCameraTilt = std::atan(gCameraPosZ - gCameraTargetZ) * kRadToDeg - 90;
-    gCameraOrientation =
-        270 - std::atan2(gCameraPosY - gCameraTargetY, gCameraPosX - gCameraTargetX) * kRadToDeg;
-    while (gCameraOrientation < 0) gCameraOrientation += 360;
-    while (gCameraOrientation > 360) gCameraOrientation -= 360;
-}
-
-void SetCamera2() {
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glRotatef(static_cast<float>(gCameraTilt), 1, 0, 0);
-    glRotatef(static_cast<float>(gCameraOrientation), 0, 0, 1);
-    glTranslatef(static_cast<float>(-gCameraPosX), static_cast<float>(-gCameraPosY),
-                 static_cast<float>(-gCameraPosZ));
 }
 
 void CheckKeyboard1() {

@@ -1,4 +1,4 @@
-#include "view/Mouse.h"
+#include "view/gui/Mouse.h"
 
 #include <GL/freeglut.h>
 

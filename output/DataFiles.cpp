@@ -11,6 +11,13 @@
 #include "platform/Random.h"
 #include "settings/SettingsFile.h"
 
+namespace {
+std::string sSettingsAddition;
+}  // namespace
+
+void SetSettingsAddition(const std::string& lines) { sSettingsAddition = lines; }
+const std::string& SettingsAddition() { return sSettingsAddition; }
+
 // "<base> Settings.txt": every setting and the seed, so that the run can be
 // repeated from the file alone. Written wherever the information file is.
 void OutputSettingsFile() {
@@ -18,20 +25,36 @@ void OutputSettingsFile() {
     FILE* fp = OpenOutputFile(name, "w");
     if (fp == nullptr) return;
     std::fputs(SettingsFileText(RandSeed()).c_str(), fp);
+    std::fputs(sSettingsAddition.c_str(), fp);
     CloseOutputFile(fp, name);
 }
 
-void SetFiles() {
+namespace {
+void OpenInfoFiles() {
     ResetFileFailures();
     if (gFileOut[kInfoFile]) {
         OutputInfoStart();
         OutputSettingsFile();
     }
-    if (gFileOut[kPopulationFile] || gFileOut[kVariationFile]) {
+}
+bool PopulationTableOn() { return gFileOut[kPopulationFile] || gFileOut[kVariationFile]; }
+}  // namespace
+
+void SetFiles() {
+    OpenInfoFiles();
+    if (PopulationTableOn()) {
         ClearPopulationTables();
         RemoveOldPopulationFiles();
     }
     if (gFileOut[kIndividualFiles]) OpenIndividualFiles();
+}
+
+void SetContinuedFiles() {
+    OpenInfoFiles();
+    if (PopulationTableOn()) {
+        FitPopulationTables();
+        RemoveOldPopulationFiles();
+    }
 }
 
 void CloseFiles() {

@@ -5,6 +5,7 @@
 #include "output/DataFiles.h"
 #include "output/ReadData.h"
 #include "platform/Random.h"
+#include "run/RunState.h"
 #include "run/Schedule.h"
 
 void ResetRunState() {
@@ -16,6 +17,7 @@ void ResetRunState() {
     gMasterClockInt = 0;
     gMasterClock = 0;
     gAverageColor1 = gAverageColor2 = gAverageColor3 = 0;
+    SetSettingsAddition(std::string());
 }
 
 void RunSeeded(uint32_t seed, void (*afterStep)(), void (*driveRun)()) {
@@ -26,5 +28,18 @@ void RunSeeded(uint32_t seed, void (*afterStep)(), void (*driveRun)()) {
         driveRun();
     else
         RunAllReplicates(afterStep);
+    CloseFiles();
+}
+
+void RunFromState(const LoadedState& state, const uint32_t* seed, void (*afterStep)(),
+                  void (*driveRun)()) {
+    if (seed != nullptr) SRand(*seed);
+    PrepareRun();
+    SetContinuedFiles();
+    RestoreStateFiles(state);
+    if (driveRun)
+        driveRun();
+    else
+        ContinueReplicates(afterStep);
     CloseFiles();
 }

@@ -14,6 +14,7 @@
 #include "output/OutputFiles.h"
 #include "platform/Random.h"
 #include "run/StateFile.h"
+#include "run/StateOptions.h"
 #include "settings/GivenSettings.h"
 #include "settings/SettingsFile.h"
 
@@ -183,6 +184,7 @@ std::string Body(bool withFiles) {
     StateWriter out;
     out.Text(SettingsFileText(RandSeed()));
     out.Text(SettingsAddition());
+    out.Count(static_cast<uint32_t>(gCheckpointSteps));
     out.Count(RandState());
     Saver saver(out);
     TransferRun(saver);
@@ -278,6 +280,7 @@ std::string PutBody(const std::string& body, LoadedState* summary) {
         seed = file.seed;
     }
     const std::string addition = in.Text();
+    const uint32_t checkpointSteps = in.Count(1u << 30, "steps between checkpoints");
     const uint32_t state = in.Count();
     Loader loader(in);
     TransferRun(loader);
@@ -295,6 +298,7 @@ std::string PutBody(const std::string& body, LoadedState* summary) {
         summary->open = std::move(files.open);
         summary->failed = std::move(files.failed);
         summary->settingsText = settings;
+        summary->checkpointSteps = static_cast<int>(checkpointSteps);
         summary->replicate = gExitFlag == 1 ? gReplicateCounter - 1 : gReplicateCounter;
         summary->time = gMasterClock;
         summary->replicateEnded = gReplicateCounter > 1 || gExitFlag != 0;

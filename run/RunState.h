@@ -28,6 +28,7 @@ struct LoadedState {
     int replicate = 1;         // the replicate it was taken in
     double time = 0;           // and the time
     bool replicateEnded = false;  // a replicate had ended before it was taken
+    int checkpointSteps = 0;      // the run's checkpoint interval (0: none)
     // The individual files as far as they were written (open[k] false: file
     // k + 1 was not open), and the files that had failed.
     std::vector<std::string> contents;

@@ -102,6 +102,14 @@ bool ParseSettingsText(const std::string& text, SettingsFile* file, std::string*
             seedLine = number;
             continue;
         }
+        if (key == "from_state") {
+            if (!file->fromState.empty() || value.empty()) {
+                *message = At(*file, number, value.empty() ? "from_state needs a file name" : "from_state given twice");
+                return false;
+            }
+            file->fromState = value;
+            continue;
+        }
         const SettingRow* row = FindSettingRow(key.c_str());
         if (row == nullptr) {
             *message = At(*file, number, "unknown key \"" + key + "\"");

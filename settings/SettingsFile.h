@@ -1,6 +1,6 @@
 // Settings files: plain text, one "key = value" a line with the keys of the
 // settings table, "#" comment lines and blank lines, and an optional
-// "seed = N". Reading one checks its form (every key known and given once,
+// "seed = N" and "from_state = FILE". Reading one checks its form (every key known and given once,
 // switches and numbers well formed); the values themselves are checked when
 // they are committed through the table, and a failure is traced to its line.
 #pragma once
@@ -19,6 +19,9 @@ struct SettingsFile {
     std::map<std::string, int> lines;  // the line of each key given
     bool seeded = false;
     uint32_t seed = 0;
+    // "from_state = FILE": the run was continued from a saved state (the
+    // settings are then those it ran with, the seed the one it was given then).
+    std::string fromState;
 };
 
 // A whole number 0 .. 4294967295 in decimal digits, nothing else.

@@ -5,7 +5,7 @@
 # display there (RODUZUZ_SANITIZERS=0 skips that part).
 set -euo pipefail
 cd "$(dirname "$0")"
-tools/setup.sh
+tools/setup.sh --tests
 ctest --test-dir build --output-on-failure -j"$(nproc)" "$@"
 
 if [ "${RODUZUZ_SANITIZERS:-1}" != 0 ]; then

@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/SafeFile.h"
+
 namespace {
 
 // Colour map 0 entries: the background, the pen of axes and text, the grid,
@@ -524,11 +526,15 @@ bool WriteChart(const ChartPage& page, const std::string& path, ChartFormat form
         *error = path + ": " + kNoDriver;
         return false;
     }
-    FILE* fp = std::fopen(path.c_str(), "wb");
-    if (fp == nullptr) {
-        *error = path + ": " + std::strerror(errno);
+    // Drawn under a temporary name and renamed into place: a full disk leaves
+    // the old image, and a link at the name is replaced, its target untouched.
+    WholeFile file;
+    std::string why;
+    if (!BeginWholeFile(path, &file, &why)) {
+        *error = path + ": " + why;
         return false;
     }
+    FILE* fp = file.fp;
     cairo_surface_t* surface;
     if (format == ChartFormat::kSvg)
         surface = cairo_svg_surface_create_for_stream(WriteToFile, fp, width, height);
@@ -543,14 +549,12 @@ bool WriteChart(const ChartPage& page, const std::string& path, ChartFormat form
                                 ? cairo_surface_write_to_png_stream(surface, WriteToFile, fp)
                                 : (cairo_surface_finish(surface), cairo_surface_status(surface));
     cairo_surface_destroy(surface);
-    errno = 0;
-    bool flushed = std::fflush(fp) == 0 && !std::ferror(fp);
-    int reason = errno;
-    bool closed = std::fclose(fp) == 0;
-    if (status == CAIRO_STATUS_SUCCESS && flushed && closed) return true;
-    if (!reason) reason = errno;
-    *error = path + ": " +
-             (status != CAIRO_STATUS_SUCCESS && !reason ? cairo_status_to_string(status)
-                                                        : std::strerror(reason ? reason : EIO));
+    if (status != CAIRO_STATUS_SUCCESS && !std::ferror(fp)) {
+        AbandonWholeFile(&file);
+        *error = path + ": " + cairo_status_to_string(status);
+        return false;
+    }
+    if (CommitWholeFile(&file, &why)) return true;
+    *error = path + ": " + why;
     return false;
 }

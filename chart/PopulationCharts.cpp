@@ -1,25 +1,9 @@
 // Pages of the population data charts, built from the columns of the files.
 #include "chart/PopulationCharts.h"
 
+#include "settings/MeasuresTable.h"
+
 namespace {
-
-struct RateColumn {
-    const char* label;
-    const char* title;
-};
-
-// The figures of an output step other than N and the allele frequencies
-// ("unused" columns are always 0 and left out).
-const RateColumn kRateColumns[] = {
-    {"rR", "reproduction rate rR (births per time unit)"},
-    {"dR", "death rate dR (deaths per time unit)"},
-    {"r", "r = rR - dR"},
-    {"avFit", "average fitness (eggs laid)"},
-    {"pMale", "proportion of males"},
-    {"avSp", "mean speed (cells per step)"},
-    {"avSR", "mean sensing range"},
-    {"avSz", "mean size (size class)"},
-};
 
 std::string BaseName(const std::string& path) {
     size_t slash = path.find_last_of('/');
@@ -114,17 +98,20 @@ ChartPage PopulationChart(const std::vector<PopulationData>& files, const ChartR
                 page.panels.push_back(panel);
             }
             break;
-        case ChartKind::kPopulation: {
-            ChartPanel panel = ColumnPanel(files, "N", "");
-            panel.yFromZero = true;
-            panel.yLabel = "N (organisms and eggs)";
-            page.panels.push_back(panel);
+        case ChartKind::kPopulation:
+            // One panel, its axis titled as the measure.
+            for (const MeasureRow* m : ChartMeasures(MeasureChart::Population)) {
+                ChartPanel panel = ColumnPanel(files, m->label, "");
+                panel.yFromZero = m->fromZero;
+                panel.yLabel = m->axisTitle;
+                page.panels.push_back(panel);
+            }
             break;
-        }
         case ChartKind::kRates:
-            for (const RateColumn& rate : kRateColumns) {
-                ChartPanel panel = ColumnPanel(files, rate.label, rate.title);
-                panel.yFromZero = std::string(rate.label) != "avSR";  // the range varies little
+            // A panel per measure, titled as the measure.
+            for (const MeasureRow* m : ChartMeasures(MeasureChart::Rates)) {
+                ChartPanel panel = ColumnPanel(files, m->label, m->axisTitle);
+                panel.yFromZero = m->fromZero;
                 page.panels.push_back(panel);
             }
             break;

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "settings/MeasuresTable.h"
+
 namespace {
 
 struct Line {
@@ -161,8 +163,9 @@ int PopulationData::Column(const std::string& label) const {
     return -1;
 }
 
+// The traits come first, then the measures, N first.
 int TraitColumns(const PopulationData& data) {
-    int n = data.Column("N");
+    int n = data.Column(kMeasureRows[0].label);
     return n < 0 ? 0 : n;
 }
 

@@ -13,8 +13,8 @@ struct PopulationData {
     std::string path;           // as given to the reader
     std::vector<double> times;  // time of each output row, in time units
     int replicates = 0;         // lines per column
-    // Column labels in file order: the 23 trait names, then N, rR, unused,
-    // avSp, avSR, avSz, pMale, unused, dR, avFit, r.
+    // Column labels in file order: the 23 trait names, then the labels of the
+    // measures table (settings/MeasuresTable.h): N, rR, unused, ... r.
     std::vector<std::string> columns;
     // values[column][replicate][row]; NaN where the file holds no number.
     std::vector<std::vector<std::vector<double>>> values;

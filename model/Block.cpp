@@ -45,7 +45,7 @@ void ClearWorld() {
         gAlleleCount[t] = 0;
         gAlleleFreq[t] = 0;
     }
-    for (int i = 0; i < 10; i++) gIndex[i] = 0;
+    std::fill(std::begin(gIndex), std::end(gIndex), 0.0);
     std::fill(std::begin(gChromosomeNumber), std::end(gChromosomeNumber), 0);
     std::fill(std::begin(gCentromere), std::end(gCentromere), 0);
     std::fill(std::begin(gChromosomePosition), std::end(gChromosomePosition), 0);

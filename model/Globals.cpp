@@ -39,7 +39,7 @@ int gNumberOfTraits;
 int gNumberOfGenes;
 int gScreenWidth = 800, gScreenHeight = 600;
 
-char gIndexName[34][16];
+char gIndexName[kOutputColumns][16];
 int gTraitCodeNumber[24];
 int gTraitGeneNumber[24];
 double gTraitHighValue[24];
@@ -73,7 +73,7 @@ int gNumberOfRoduzuz;
 int gTotalNewRoduzuz;
 double gAlleleCount[24];
 double gAlleleFreq[24];
-double gIndex[11];
+double gIndex[kMeasureSlots];
 double gTotalKids, gTotalSpeed, gTotalSensingRange, gTotalSize, gTotalAge, gTotalGender;
 double gCountColor1, gCountColor2, gCountColor3;
 double gAverageColor1, gAverageColor2, gAverageColor3;

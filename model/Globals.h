@@ -17,7 +17,26 @@ const int BlockSize = 100;   // edge of a floor tile or obstacle block, in cells
 
 const int kWorldCells = 10240000;  // cells allocated for gWorld
 const int kMaxReplicates = 8;
-const int kOutputColumns = 34;     // 23 traits + 11 population indices
+// The figures of an output step besides N and the allele frequencies, each in
+// its slot of gIndex. Computed by FinalStats (model/Stats.cpp); the measures
+// table (settings/MeasuresTable.h) gives each its column, label and chart.
+enum MeasureSlot {
+    kSlotRepRate,           // births per time unit
+    kSlotUnused1,           // always 0
+    kSlotMeanSpeed,         // cells per step
+    kSlotMeanSensingRange,
+    kSlotMeanSize,          // size class
+    kSlotProportionMale,
+    kSlotUnused2,           // always 0
+    kSlotDeathRate,         // deaths per time unit
+    kSlotAverageFitness,    // eggs laid
+    kSlotGrowthRate,        // births less deaths per time unit
+    kMeasureSlots
+};
+const int kTraitCount = 23;
+// Columns of the population table: the traits' allele frequencies, N, then
+// the slots.
+const int kOutputColumns = kTraitCount + 1 + kMeasureSlots;
 
 // The kinds and sizes of food (gSetResources holds one count of each).
 const int kFoodKinds = 9;
@@ -67,7 +86,7 @@ extern int gNumberOfGenes;
 extern int gScreenWidth, gScreenHeight;
 
 // ---- trait table and name tables ----
-extern char gIndexName[34][16];
+extern char gIndexName[kOutputColumns][16];
 extern int gTraitCodeNumber[24];
 extern int gTraitGeneNumber[24];
 extern double gTraitHighValue[24];
@@ -119,7 +138,7 @@ extern int gNumberOfRoduzuz;
 extern int gTotalNewRoduzuz;
 extern double gAlleleCount[24];
 extern double gAlleleFreq[24];
-extern double gIndex[11];
+extern double gIndex[kMeasureSlots];
 extern double gTotalKids, gTotalSpeed, gTotalSensingRange, gTotalSize, gTotalAge,
     gTotalGender;
 extern double gCountColor1, gCountColor2, gCountColor3;

@@ -1,5 +1,5 @@
 // Population statistics of an output step (sums over the population, then the
-// figures of gIndex and the allele frequencies) and the colour means that
+// measures in their slots of gIndex and the allele frequencies) and the colour means that
 // drive mate choice by colour.
 #include "model/Globals.h"
 
@@ -21,17 +21,18 @@ void TotalStats() {
 void FinalStats() {
     const int n = gNumberOfRoduzuz;
     if (n > 0) {
-        gIndex[8] = gTotalKids / n;
-        gIndex[2] = gTotalSpeed / n;
-        gIndex[3] = gTotalSensingRange / n;
-        gIndex[4] = gTotalSize / n;
-        gIndex[5] = gTotalGender / n;
+        gIndex[kSlotAverageFitness] = gTotalKids / n;
+        gIndex[kSlotMeanSpeed] = gTotalSpeed / n;
+        gIndex[kSlotMeanSensingRange] = gTotalSensingRange / n;
+        gIndex[kSlotMeanSize] = gTotalSize / n;
+        gIndex[kSlotProportionMale] = gTotalGender / n;
     } else {
-        gIndex[8] = gIndex[2] = gIndex[3] = gIndex[4] = gIndex[5] = 0;
+        gIndex[kSlotAverageFitness] = gIndex[kSlotMeanSpeed] = gIndex[kSlotMeanSensingRange] =
+            gIndex[kSlotMeanSize] = gIndex[kSlotProportionMale] = 0;
     }
-    gIndex[7] = gDeathRateCounter / gOutputStep;
-    gIndex[0] = gRepRateCounter / gOutputStep;
-    gIndex[9] = gIndex[0] - gIndex[7];
+    gIndex[kSlotDeathRate] = gDeathRateCounter / gOutputStep;
+    gIndex[kSlotRepRate] = gRepRateCounter / gOutputStep;
+    gIndex[kSlotGrowthRate] = gIndex[kSlotRepRate] - gIndex[kSlotDeathRate];
     for (int t = 0; t < gNumberOfTraits; t++) {
         const int alleles = 2 * gTraitGeneNumber[t] * n;
         gAlleleFreq[t] = n > 0 ? gAlleleCount[t] / alleles : 0;

@@ -21,12 +21,7 @@ const std::string& SettingsAddition() { return sSettingsAddition; }
 // "<base> Settings.txt": every setting and the seed, so that the run can be
 // repeated from the file alone. Written wherever the information file is.
 void OutputSettingsFile() {
-    const std::string name = OutputFileName(kSettingsSuffix);
-    FILE* fp = OpenOutputFile(name, "w");
-    if (fp == nullptr) return;
-    std::fputs(SettingsFileText(RandSeed()).c_str(), fp);
-    std::fputs(sSettingsAddition.c_str(), fp);
-    CloseOutputFile(fp, name);
+    WriteOutputFile(OutputFileName(kSettingsSuffix), SettingsFileText(RandSeed()) + sSettingsAddition);
 }
 
 namespace {

@@ -36,11 +36,10 @@ void OpenIndividualFiles() {
         std::string name = IndividualFileName(k);
         sNames[k - 1] = name;
         FILE* fp = OpenOutputFile(name, "w");
+        *kHandles[k - 1] = fp;
         if (fp == nullptr) continue;
         for (int c = 0; c < kIndividualColumns; c++) std::fprintf(fp, "%s\t", gIndexName2[c]);
         PutLineEnd(fp);
-        CloseOutputFile(fp, name);
-        *kHandles[k - 1] = OpenOutputFile(name, "a");
     }
 }
 
@@ -69,10 +68,8 @@ void RestoreIndividualFiles(const std::vector<std::string>& contents,
         // Written whole rather than cut back: the state may continue in
         // another folder, or after the file was changed by hand.
         FILE* fp = OpenOutputFile(name, "w");
-        if (fp == nullptr) continue;
-        std::fwrite(contents[k - 1].data(), 1, contents[k - 1].size(), fp);
-        CloseOutputFile(fp, name);
-        *kHandles[k - 1] = OpenOutputFile(name, "a");
+        *kHandles[k - 1] = fp;
+        if (fp != nullptr) std::fwrite(contents[k - 1].data(), 1, contents[k - 1].size(), fp);
     }
 }
 

@@ -1,5 +1,6 @@
 // The information file: the start time and the settings of the run when the
-// file set is opened, the stop time when it is completed.
+// file set is opened, the stop time when it is completed. Both times the file
+// is written whole under a temporary name, so it is never cut.
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -41,7 +42,8 @@ std::string InfoValue(const SettingRow& row) {
 
 // The settings block: the rows recorded in the file, line by line in the
 // file's own order; rows that share a line follow each other on it.
-void WriteSettingLines(FILE* fp) {
+std::string SettingLines() {
+    std::string text;
     int lastLine = 0;
     for (int i = 0; i < kSettingRowCount; i++) lastLine = std::max(lastLine, kSettingRows[i].infoLine);
     for (int line = 1; line <= lastLine; line++) {
@@ -49,28 +51,24 @@ void WriteSettingLines(FILE* fp) {
         for (int i = 0; i < kSettingRowCount; i++) {
             const SettingRow& row = kSettingRows[i];
             if (row.infoLine != line || (row.infoWhen != nullptr && !row.infoWhen())) continue;
-            std::fprintf(fp, "%s%s", row.infoLabel, InfoValue(row).c_str());
+            text += row.infoLabel + InfoValue(row);
             written = true;
         }
-        if (written) std::fputs(gEndChar, fp);
+        if (written) text += gEndChar;
     }
+    return text;
 }
+
+// What the file holds between its start and its stop, kept for the stop.
+std::string sStartText;
 
 }  // namespace
 
 void OutputInfoStart() {
-    std::string name = InfoFileName();
-    FILE* fp = OpenOutputFile(name, "w");
-    if (fp == nullptr) return;
-    std::fprintf(fp, "Start Date and Time: %s", DateText().c_str());
-    WriteSettingLines(fp);
-    CloseOutputFile(fp, name);
+    sStartText = "Start Date and Time: " + DateText() + SettingLines();
+    WriteOutputFile(InfoFileName(), sStartText);
 }
 
 void OutputInfoEnd() {
-    std::string name = InfoFileName();
-    FILE* fp = OpenOutputFile(name, "a");
-    if (fp == nullptr) return;
-    std::fprintf(fp, "Stop Date and Time: %s", DateText().c_str());
-    CloseOutputFile(fp, name);
+    WriteOutputFile(InfoFileName(), sStartText + "Stop Date and Time: " + DateText());
 }

@@ -3,8 +3,6 @@
 // the line end.
 #include "output/OutputFiles.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -23,10 +21,13 @@ std::string OutputFileName(const char* suffix) {
     return std::string(gFilePath) + gFile + suffix;
 }
 
-void ReportFileFailure(const std::string& name, const char* what, int error) {
+void ReportFileReason(const std::string& name, const char* what, const std::string& why) {
     if (!sFailedFiles.insert(name).second) return;
-    std::fprintf(stderr, "Roduzuz: cannot %s \"%s\": %s\n", what, name.c_str(),
-                 std::strerror(error));
+    std::fprintf(stderr, "Roduzuz: cannot %s \"%s\": %s\n", what, name.c_str(), why.c_str());
+}
+
+void ReportFileFailure(const std::string& name, const char* what, int error) {
+    ReportFileReason(name, what, std::strerror(error));
 }
 
 void ResetFileFailures() { sFailedFiles.clear(); }
@@ -42,8 +43,9 @@ void RestoreFailedFiles(const std::vector<std::string>& names) {
 int OutputFileFailures() { return static_cast<int>(sFailedFiles.size()); }
 
 FILE* OpenOutputFile(const std::string& name, const char* mode) {
-    FILE* fp = std::fopen(name.c_str(), mode);
-    if (fp == nullptr) ReportFileFailure(name, mode[0] == 'w' ? "create" : "open", errno);
+    std::string why;
+    FILE* fp = OpenNoFollow(name, mode[0] == 'a', &why);
+    if (fp == nullptr) ReportFileReason(name, mode[0] == 'w' ? "create" : "open", why);
     return fp;
 }
 
@@ -63,35 +65,30 @@ bool CloseOutputFile(FILE* fp, const std::string& name) {
     return ok;
 }
 
-namespace {
-std::string TemporaryName(const std::string& name) { return name + ".tmp"; }
-}  // namespace
-
-FILE* OpenReplacement(const std::string& name) {
-    std::string temporary = TemporaryName(name);
-    // A leftover of a killed run, whatever it is, makes way for the new file.
-    unlink(temporary.c_str());
-    FILE* fp = std::fopen(temporary.c_str(), "w");
-    if (fp == nullptr) ReportFileFailure(name, "create", errno);
-    return fp;
+bool OpenReplacement(const std::string& name, WholeFile* file) {
+    std::string why;
+    if (BeginWholeFile(name, file, &why)) return true;
+    ReportFileReason(name, "create", why);
+    return false;
 }
 
 void MakeDurable(FILE* fp, const std::string& name) {
-    if (fp == nullptr) return;
-    if (std::fflush(fp) != 0 || fsync(fileno(fp)) != 0) ReportFileFailure(name, "write", errno);
+    std::string why;
+    if (fp != nullptr && !SyncFile(fp, &why)) ReportFileReason(name, "write", why);
 }
 
-bool CommitReplacement(FILE* fp, const std::string& name) {
-    if (fp == nullptr) return false;
-    std::string temporary = TemporaryName(name);
-    MakeDurable(fp, name);
-    bool ok = CloseOutputFile(fp, name);
-    if (ok && std::rename(temporary.c_str(), name.c_str()) != 0) {
-        ReportFileFailure(name, "write", errno);
-        ok = false;
-    }
-    if (!ok) unlink(temporary.c_str());
-    return ok;
+bool CommitReplacement(WholeFile* file) {
+    std::string why;
+    if (CommitWholeFile(file, &why)) return true;
+    ReportFileReason(file->path, "write", why);
+    return false;
+}
+
+bool WriteOutputFile(const std::string& name, const std::string& text) {
+    std::string why;
+    if (WriteFileWhole(name, text, &why)) return true;
+    ReportFileReason(name, "write", why);
+    return false;
 }
 
 void PutLineEnd(FILE* fp) { std::fputs(gEndChar, fp); }

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/SafeFile.h"
+
 // gFilePath + gFile + suffix.
 std::string OutputFileName(const char* suffix);
 // The suffixes of the files of a set.
@@ -17,8 +19,9 @@ const char* const kSettingsSuffix = " Settings.txt";
 // The individual file of replicate k (1 to 8).
 std::string IndividualFileName(int k);
 
-// Opens name with mode ("w" or "a"); a file that does not open is reported and
-// nullptr is returned, so its records are dropped rather than written.
+// Opens name with mode ("w" or "a"), never through a symbolic link at the
+// name; a file that does not open is reported and nullptr is returned, so its
+// records are dropped rather than written.
 FILE* OpenOutputFile(const std::string& name, const char* mode);
 // Reports a stream error on fp (if any), then closes it and reports a failed
 // close. Returns true when everything written reached the file. Accepts nullptr.
@@ -26,8 +29,10 @@ bool CloseOutputFile(FILE* fp, const std::string& name);
 // A file that is complete or absent, never cut: it is written under a
 // temporary name beside name and renamed into place by CommitReplacement,
 // which reports any failure and then removes the temporary file.
-FILE* OpenReplacement(const std::string& name);
-bool CommitReplacement(FILE* fp, const std::string& name);
+bool OpenReplacement(const std::string& name, WholeFile* file);
+bool CommitReplacement(WholeFile* file);
+// Writes text as the file name, whole or not at all, reporting a failure.
+bool WriteOutputFile(const std::string& name, const std::string& text);
 // Writes what fp buffers through to the disk, so it survives a kill or a
 // power loss; reports a failure.
 void MakeDurable(FILE* fp, const std::string& name);
@@ -36,6 +41,7 @@ void CheckOutputFile(FILE* fp, const std::string& name);
 // Writes one line on standard error naming the file and the system's reason,
 // once per file and run: what failed first is what the user needs to know.
 void ReportFileFailure(const std::string& name, const char* what, int error);
+void ReportFileReason(const std::string& name, const char* what, const std::string& why);
 // Forgets the files reported so far; called when a new file set is opened.
 void ResetFileFailures();
 

@@ -9,13 +9,14 @@
 #include "model/Globals.h"
 #include "output/DataFiles.h"
 #include "output/OutputFiles.h"
+#include "settings/MeasuresTable.h"
 
 namespace {
 
 bool sRowRecorded = false;  // gCStart is taken from the first row of the run
 int sLastRow = 0;           // highest row stored in any replicate
 
-int Columns() { return gNumberOfTraits + 11; }
+int Columns() { return gNumberOfTraits + kMeasureRowCount; }
 
 void WriteTimeLines(FILE* fp) {
     std::fputs("Time\t", fp);
@@ -36,14 +37,14 @@ void WriteLabelledLine(FILE* fp, int column, const std::vector<std::vector<doubl
 template <typename WriteColumn>
 void WriteTableFile(const char* suffix, WriteColumn writeColumn) {
     std::string name = OutputFileName(suffix);
-    FILE* fp = OpenReplacement(name);
-    if (fp == nullptr) return;
-    WriteTimeLines(fp);
+    WholeFile file;
+    if (!OpenReplacement(name, &file)) return;
+    WriteTimeLines(file.fp);
     for (int c = 0; c < Columns(); c++) {
-        writeColumn(fp, c);
-        CheckOutputFile(fp, name);
+        writeColumn(file.fp, c);
+        CheckOutputFile(file.fp, name);
     }
-    CommitReplacement(fp, name);
+    CommitReplacement(&file);
 }
 
 // One line per column and replicate; the replicate is told by the line's place.
@@ -119,8 +120,7 @@ void WriteData() {
     if (row < 0 || row >= static_cast<int>(gItem[r].size())) return;
     std::vector<double>& cells = gItem[r][row];
     for (int t = 0; t < gNumberOfTraits; t++) cells[t] = gAlleleFreq[t];
-    cells[gNumberOfTraits] = gNumberOfRoduzuz;
-    for (int v = 0; v < 10; v++) cells[gNumberOfTraits + 1 + v] = gIndex[v];
+    for (int m = 0; m < kMeasureRowCount; m++) cells[gNumberOfTraits + m] = MeasureValue(kMeasureRows[m]);
     if (!sRowRecorded) {
         gCStart = row;
         sRowRecorded = true;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "model/Globals.h"
+#include "settings/MeasuresTable.h"
 #include "settings/SettingsTable.h"
 
 namespace {
@@ -18,7 +19,7 @@ struct TraitRow {
     double low;
 };
 
-const TraitRow kTraitTable[23] = {
+const TraitRow kTraitTable[kTraitCount] = {
     {"Egg.Hatching", 21, 3, 1.0, 0.0},  {"Sensing.Range", 11, 5, 20.0, 1.0},
     {"Adult.Size", 25, 5, 1.0, 0.0},    {"Speed", 23, 5, 1.0, 0.0},
     {"Red.Color", 3, 5, 1.0, 0.0},      {"Green.Color", 4, 5, 1.0, 0.0},
@@ -35,9 +36,6 @@ const TraitRow kTraitTable[23] = {
 
 const int kGrowthTable[12] = {0, 1, 8, 27, 64, 125, 216, 343, 512, 729, 1000, 1000};
 const int kEnergyTable[12] = {0, 1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 512};
-
-const char* const kIndexNames[11] = {"N",      "rR", "unused", "avSp",  "avSR", "avSz",
-                                     "pMale", "unused", "dR",  "avFit", "r"};
 
 const char* const kIndividualColumns[41] = {
     "Rep",           "Clock",         "Age",           "PosX",          "PosY",
@@ -106,9 +104,9 @@ void NoFileSetDefaults() {
     gSetResources[9] = 0;
     gNumberOfChromosomes = 27;
     gNumberOfLoci = 99;
-    gNumberOfTraits = 23;
+    gNumberOfTraits = kTraitCount;
     gNumberOfGenes = 101;
-    for (int t = 0; t < 23; t++) {
+    for (int t = 0; t < kTraitCount; t++) {
         std::strcpy(gIndexName[t], kTraitTable[t].name);
         gTraitCodeNumber[t] = kTraitTable[t].code;
         gTraitGeneNumber[t] = kTraitTable[t].genes;
@@ -138,7 +136,8 @@ void ReadData() {
         gGrowthParameter[i] = kGrowthTable[i];
         gEnergyParameter[i] = kEnergyTable[i];
     }
-    for (int k = 0; k <= 10; k++) std::strcpy(gIndexName[gNumberOfTraits + k], kIndexNames[k]);
+    for (int m = 0; m < kMeasureRowCount; m++)
+        std::strcpy(gIndexName[gNumberOfTraits + m], kMeasureRows[m].label);
     for (int k = 0; k <= 40; k++) std::strcpy(gIndexName2[k], kIndividualColumns[k]);
     gLetterWidth[0] = 0;
     for (int k = 1; k <= 126; k++) gLetterWidth[k] = (kGlyphWidths[k - 1] + 2.0) / 10.25;

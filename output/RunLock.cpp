@@ -10,6 +10,7 @@
 
 #include "model/Globals.h"
 #include "output/OutputFiles.h"
+#include "platform/SafeFile.h"
 
 namespace {
 
@@ -26,9 +27,12 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 // file locked here may have been removed in between; then the new one is taken.
 bool TakeLock(const std::string& name, std::string* refusal) {
     for (int attempt = 0; attempt < 100; attempt++) {
-        int fd = open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        // A link at the lock's name is refused, so that a planted one cannot
+        // make the run create or lock a file elsewhere.
+        std::string why;
+        int fd = OpenDescriptorNoFollow(name, O_RDWR | O_CREAT, &why);
         if (fd < 0) {
-            *refusal = "cannot create \"" + name + "\": " + std::strerror(errno);
+            *refusal = "cannot create \"" + name + "\": " + why;
             return false;
         }
         if (flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -310,13 +310,7 @@ std::string PutBody(const std::string& body, LoadedState* summary) {
 
 std::string RunStateBytes() { return StateFileBytes(Body(true)); }
 
-bool SaveRunState(const std::string& path) {
-    const std::string bytes = RunStateBytes();
-    FILE* fp = OpenReplacement(path);
-    if (fp == nullptr) return false;
-    std::fwrite(bytes.data(), 1, bytes.size(), fp);
-    return CommitReplacement(fp, path);
-}
+bool SaveRunState(const std::string& path) { return WriteOutputFile(path, RunStateBytes()); }
 
 bool ParseRunState(const std::string& bytes, LoadedState* state, std::string* message) {
     std::string problem;

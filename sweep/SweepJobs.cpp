@@ -6,8 +6,9 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 
+#include "platform/SafeFile.h"
 #include "sweep/SweepPlan.h"
 #include "sweep/SweepRunner.h"
 
@@ -66,7 +67,7 @@ std::string WriteSlurmScript(std::string* error) {
     const std::string ranges = PendingRanges();
     if (ranges.empty()) return "";
     const std::string dir = AbsoluteSweepDir(), path = gSweepDir + "/sweep.sbatch";
-    std::ofstream out(path);
+    std::ostringstream out;
     out << "#!/bin/sh\n"
         << "# The runs of the sweep in " << dir << " as a SLURM job array: task i does run i.\n"
         << "# Submit with: sbatch " << ShellQuoted(fs::absolute(path).string()) << "\n"
@@ -81,11 +82,18 @@ std::string WriteSlurmScript(std::string* error) {
         out << "#SBATCH --output=" << dir << "/runs/slurm-%a.out\n";
     out << "exec " << ShellQuoted(SweepProgramPath()) << BatchOption() << " --run "
         << ShellQuoted(dir) << " \"$SLURM_ARRAY_TASK_ID\"\n";
-    if (!out.flush()) {
-        *error = "cannot write " + path;
+    // Made executable before it is renamed into place, never through a link.
+    WholeFile file;
+    std::string why;
+    bool written = BeginWholeFile(path, &file, &why);
+    if (written) {
+        fchmod(fileno(file.fp), 0755);
+        std::fputs(out.str().c_str(), file.fp);
+        written = CommitWholeFile(&file, &why);
+    }
+    if (!written) {
+        *error = "cannot write " + path + ": " + why;
         return "";
     }
-    out.close();
-    chmod(path.c_str(), 0755);
     return path;
 }

@@ -195,7 +195,11 @@ int CountDone() {
 
 // The manifest, the tables and the charts from what the run folders hold.
 int Collect(bool plot, int status) {
-    WriteManifest();
+    std::string unwritten = WriteManifest();
+    if (!unwritten.empty()) {
+        std::fprintf(stderr, "%s: %s\n", kProgram, unwritten.c_str());
+        status = 1;
+    }
     std::string report = ReadRunTables();
     if (!report.empty()) {
         std::fprintf(stderr, "%s", report.c_str());
@@ -267,7 +271,10 @@ int main(int argc, char** argv) {
         case kModePrintJobs: PrintJobLines(stdout); return 0;
         case kModeSlurm: {
             std::string error, path = WriteSlurmScript(&error);
-            if (!error.empty()) return UsageError(error);
+            if (!error.empty()) {
+                std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
+                return 1;
+            }
             std::printf("%s\n", path.empty() ? "every run is done: nothing to submit" : path.c_str());
             return 0;
         }

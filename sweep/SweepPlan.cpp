@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 
 #include "output/ReadData.h"
+#include "platform/SafeFile.h"
 #include "settings/GivenSettings.h"
 #include "settings/SettingsTable.h"
 
@@ -312,8 +314,8 @@ std::string RunFolderName(int number) {
     return text;
 }
 
-bool WriteSweepFile(const std::string& path) {
-    std::ofstream out(path);
+bool WriteSweepFile(const std::string& path, std::string* why) {
+    std::ostringstream out;
     out << "# The sweep: keys with one value are set alike in every run; keys with\n"
            "# several make one combination each; every combination runs with every seed.\n";
     for (const auto& [key, value] : gSweepFixed) out << key << " = " << value << "\n";
@@ -325,16 +327,17 @@ bool WriteSweepFile(const std::string& path) {
     out << kSeedKey << " = ";
     for (size_t i = 0; i < gSweepSeeds.size(); i++) out << (i ? ", " : "") << gSweepSeeds[i];
     out << "\n";
-    return static_cast<bool>(out.flush());
+    std::string reason;
+    return WriteFileWhole(path, out.str(), why != nullptr ? why : &reason);
 }
 
-bool WriteRunSettingsFile(const SweepRun& run, const std::string& path) {
-    std::ofstream out(path);
+bool WriteRunSettingsFile(const SweepRun& run, const std::string& path, std::string* why) {
+    std::ostringstream out;
     out << "# Run " << RunFolderName(run.number) << " of a sweep: " << DescribeCombination(run)
         << ", seed " << run.seed << "\n";
     for (const auto& [key, value] : gSweepFixed) out << key << " = " << value << "\n";
     for (size_t k = 0; k < gSweepKeys.size(); k++)
         out << gSweepKeys[k].key << " = " << run.values[k] << "\n";
     out << kSeedKey << " = " << run.seed << "\n";
-    return static_cast<bool>(out.flush());
+    return WriteFileWhole(path, out.str(), why);
 }

@@ -62,6 +62,6 @@ std::string RunFolderName(int number);
 
 // The plan as a sweep file (fixed keys, swept keys as lists, seeds), read back
 // by ReadSweepFile to the same runs.
-bool WriteSweepFile(const std::string& path);
+bool WriteSweepFile(const std::string& path, std::string* why = nullptr);
 // The settings file of one run: every key it sets and its seed.
-bool WriteRunSettingsFile(const SweepRun& run, const std::string& path);
+bool WriteRunSettingsFile(const SweepRun& run, const std::string& path, std::string* why);

@@ -18,9 +18,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 
 #include "model/Globals.h"
 #include "output/RunLock.h"
+#include "platform/SafeFile.h"
 #include "sweep/SweepPlan.h"
 
 namespace fs = std::filesystem;
@@ -84,18 +86,20 @@ std::string LastLine(const std::string& path) {
     return last;
 }
 
-void WriteStatusFile(int index) {
+// A run's trace that cannot be written is told at once: without it the run
+// would be taken for pending (or done, from its files) by --resume and --collect.
+bool WriteStatusFile(int index) {
     const RunRecord& r = gRunRecords[index];
     std::string path = RunFolder(gSweepRuns[index].number) + "/" + kStatusFile;
-    std::string temporary = path + ".new";
-    {
-        std::ofstream out(temporary);
-        out << "status\t" << RunStateName(r.state) << "\n";
-        if (r.exitStatus >= 0) out << "exit\t" << r.exitStatus << "\n";
-        if (r.wallSeconds >= 0) out << "wall\t" << r.wallSeconds << "\n";
-        if (!r.error.empty()) out << "error\t" << r.error << "\n";
-    }
-    std::rename(temporary.c_str(), path.c_str());
+    std::ostringstream out;
+    out << "status\t" << RunStateName(r.state) << "\n";
+    if (r.exitStatus >= 0) out << "exit\t" << r.exitStatus << "\n";
+    if (r.wallSeconds >= 0) out << "wall\t" << r.wallSeconds << "\n";
+    if (!r.error.empty()) out << "error\t" << r.error << "\n";
+    std::string why;
+    if (WriteFileWhole(path, out.str(), &why)) return true;
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", kProgram, path.c_str(), why.c_str());
+    return false;
 }
 
 bool ReadStatusFile(int index, RunRecord* record) {
@@ -283,16 +287,18 @@ std::string CreateSweepFolder() {
                ", or choose another --out";
     fs::create_directories(gSweepDir + "/runs", ec);
     if (ec) return "cannot create " + gSweepDir + "/runs: " + ec.message();
-    if (!WriteSweepFile(gSweepDir + "/sweep.txt")) return "cannot write " + gSweepDir + "/sweep.txt";
+    std::string why;
+    if (!WriteSweepFile(gSweepDir + "/sweep.txt", &why))
+        return "cannot write " + gSweepDir + "/sweep.txt: " + why;
     for (const SweepRun& run : gSweepRuns) {
         std::string folder = RunFolder(run.number);
         fs::create_directories(folder, ec);
-        if (ec || !WriteRunSettingsFile(run, folder + "/" + kSettingsFile))
-            return "cannot write " + folder + "/" + kSettingsFile;
+        if (ec) return "cannot create " + folder + ": " + ec.message();
+        if (!WriteRunSettingsFile(run, folder + "/" + kSettingsFile, &why))
+            return "cannot write " + folder + "/" + kSettingsFile + ": " + why;
     }
     gRunRecords.assign(gSweepRuns.size(), RunRecord{});
-    if (!WriteManifest()) return "cannot write " + gSweepDir + "/manifest.tsv";
-    return "";
+    return WriteManifest();
 }
 
 void ReadRunRecords() {
@@ -304,10 +310,10 @@ void ReadRunRecords() {
             gRunRecords[i].state = kRunDone;
 }
 
-bool WriteManifest() {
-    std::string path = gSweepDir + "/manifest.tsv", temporary = path + ".new";
+std::string WriteManifest() {
+    std::string path = gSweepDir + "/manifest.tsv";
+    std::ostringstream out;
     {
-        std::ofstream out(temporary);
         out << "run";
         for (const SweptKey& k : gSweepKeys) out << "\t" << k.key;
         out << "\tseed\tstatus\texit_status\twall_time\n";
@@ -326,9 +332,10 @@ bool WriteManifest() {
             }
             out << "\n";
         }
-        if (!out.flush()) return false;
     }
-    return std::rename(temporary.c_str(), path.c_str()) == 0;
+    std::string why;
+    if (WriteFileWhole(path, out.str(), &why)) return "";
+    return "cannot write " + path + ": " + why;
 }
 
 int RunPendingRuns() {
@@ -372,7 +379,8 @@ int RunPendingRuns() {
         DrawProgress(finishedHere, leftToRun, SecondsSince(start));
     }
     ClearProgress();
-    WriteManifest();
+    std::string unwritten = WriteManifest();
+    if (!unwritten.empty()) std::fprintf(stderr, "%s: %s\n", kProgram, unwritten.c_str());
     sigprocmask(SIG_SETMASK, &previous, nullptr);
     if (stop != 0) return 128 + stop;
     return CountState(kRunDone) == static_cast<int>(gRunRecords.size()) ? 0 : 1;

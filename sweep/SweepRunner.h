@@ -36,7 +36,8 @@ std::string CreateSweepFolder();
 // files are complete (a run made elsewhere by hand).
 void ReadRunRecords();
 // manifest.tsv: run, the swept keys, seed, status, exit status, wall time.
-bool WriteManifest();
+// Returns "" or what could not be written and why.
+std::string WriteManifest();
 // Runs every run that is not done. Returns the sweep's exit status: 0 all
 // done, 1 some failed, 128 + signal when stopped by SIGINT or SIGTERM.
 int RunPendingRuns();

@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 #include <limits>
 
 #include "model/Globals.h"
 #include "output/OutputFiles.h"
+#include "platform/SafeFile.h"
+#include "settings/MeasuresTable.h"
 #include "sweep/SweepPlan.h"
 #include "sweep/SweepRunner.h"
 
@@ -48,14 +50,14 @@ void WriteResultRows(std::ostream& out, const SweepRun& run, const PopulationDat
             }
 }
 
-bool WriteResults(const std::string& path) {
-    std::ofstream out(path, std::ios::binary);
+bool WriteResults(const std::string& path, std::string* why) {
+    std::ostringstream out;
     out << "run,";
     WriteKeyHeader(out);
     out << "seed,replicate,time,measure,value" << kLineEnd;
     for (size_t i = 0; i < gSweepRuns.size(); i++)
         if (!gRunTables[i].columns.empty()) WriteResultRows(out, gSweepRuns[i], gRunTables[i]);
-    return static_cast<bool>(out.flush());
+    return WriteFileWhole(path, out.str(), why);
 }
 
 // Values of one measure at the last output time, over the combination's done
@@ -82,8 +84,8 @@ const PopulationData* FirstTable(int combination, const SweepRun** run) {
     return nullptr;
 }
 
-bool WriteSummary(const std::string& path) {
-    std::ofstream out(path, std::ios::binary);
+bool WriteSummary(const std::string& path, std::string* why) {
+    std::ostringstream out;
     WriteKeyHeader(out);
     out << "measure,n,mean,sd,min,max" << kLineEnd;
     for (int c = 0; c < gSweepCombinations; c++) {
@@ -102,7 +104,7 @@ bool WriteSummary(const std::string& path) {
                 << FigureText(*std::max_element(values.begin(), values.end())) << kLineEnd;
         }
     }
-    return static_cast<bool>(out.flush());
+    return WriteFileWhole(path, out.str(), why);
 }
 
 }  // namespace
@@ -124,15 +126,18 @@ std::string ReadRunTables() {
 
 std::string WriteSweepTables() {
     std::string results = gSweepDir + "/results.csv", summary = gSweepDir + "/summary.csv";
-    if (!WriteResults(results)) return "cannot write " + results;
-    if (!WriteSummary(summary)) return "cannot write " + summary;
+    std::string why;
+    if (!WriteResults(results, &why)) return "cannot write " + results + ": " + why;
+    if (!WriteSummary(summary, &why)) return "cannot write " + summary + ": " + why;
     return "";
 }
 
 std::vector<int> MeasureColumns(const PopulationData& data) {
     std::vector<int> columns;
-    for (size_t c = 0; c < data.columns.size(); c++)
-        if (data.columns[c] != "unused") columns.push_back(static_cast<int>(c));
+    for (size_t c = 0; c < data.columns.size(); c++) {
+        const MeasureRow* m = FindMeasureRow(data.columns[c]);
+        if (m == nullptr || m->inSweeps) columns.push_back(static_cast<int>(c));
+    }
     return columns;
 }
 

@@ -15,7 +15,8 @@
 // for the others).
 extern std::vector<PopulationData> gRunTables;
 
-// The columns of a file that are measures: all but the two "unused" ones.
+// The columns of a file that the sweep shows: the traits and the measures
+// that the measures table marks for sweeps (all but the two "unused" ones).
 std::vector<int> MeasureColumns(const PopulationData& data);
 // A value as the population file writes it ("%g"); NA for one that is not a
 // number.

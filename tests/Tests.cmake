@@ -16,8 +16,9 @@ foreach(src ${CORE_TESTS})
   get_filename_component(name ${src} NAME_WE)
   add_executable(${name} ${src})
   target_link_libraries(${name} PRIVATE roduzuz_core GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE RODUZUZ_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   set(environment "")
-  if(name MATCHES "^test_chart")
+  if(name MATCHES "^test_(chart|measures)")
     target_link_libraries(${name} PRIVATE roduzuz_chart)
     set(environment ENVIRONMENT "${FONT_LEAKS_KNOWN}")
   endif()
@@ -60,7 +61,8 @@ endforeach()
 # The schedule's order of calls is checked against recording stand-ins of the
 # routines it calls, linked in place of the model and output units.
 add_executable(seam_schedule tests/seam_schedule.cpp run/Schedule.cpp
-  model/Globals.cpp model/Field.cpp output/ReadData.cpp settings/SettingsTable.cpp settings/SettingRows.cpp platform/Random.cpp)
+  model/Globals.cpp model/Field.cpp output/ReadData.cpp settings/SettingsTable.cpp settings/SettingRows.cpp settings/MeasureRows.cpp
+  platform/Random.cpp)
 target_include_directories(seam_schedule PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(seam_schedule PRIVATE GTest::gtest GTest::gtest_main)
 gtest_discover_tests(seam_schedule DISCOVERY_MODE PRE_TEST)

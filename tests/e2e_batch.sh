@@ -132,16 +132,16 @@ for sig in INT:130 TERM:143; do
 done
 
 # ---- a file that cannot be created: reported, the rest of the run completes ----
-# A link into a missing folder is no file yet, so the run starts and fails there.
-rm -rf "$WORK/blocked"; mkdir -p "$WORK/blocked"
-ln -s "missing/Sim1 Info.txt" "$WORK/blocked/Sim1 Info.txt"
+# A folder at the information file's temporary name is no output name, so the
+# run starts and fails there (a link at the name itself would be replaced).
+rm -rf "$WORK/blocked"; mkdir -p "$WORK/blocked/Sim1 Info.txt.tmp"
 set +e
 (cd "$WORK/blocked" && env -u DISPLAY "$BATCH" --seed 3 fSimEnd=10 nRoduzuz=20 2>"$WORK/blocked.err")
 status=$?
 set -e
 [ "$status" -eq 1 ] || fail "a failed file: exit status $status, expected 1"
 [ "$(grep -c '"Sim1 Info.txt"' "$WORK/blocked.err")" -eq 1 ] || fail "the failed file is not reported once: $(cat "$WORK/blocked.err")"
-grep -q "No such file or directory" "$WORK/blocked.err" || fail "no reason given: $(cat "$WORK/blocked.err")"
+grep -q "File exists" "$WORK/blocked.err" || fail "no reason given: $(cat "$WORK/blocked.err")"
 check_shape "$WORK/blocked/Sim1 Population Data.txt" 36 3
 check_individuals "$WORK/blocked/Sim1 Individuals Rep 1.txt" 1
 

@@ -83,26 +83,25 @@ grep -qF 'Roduzuz: "Sim1 Info.txt" is a named pipe, not a regular file' pipe.err
 [ "$(ls -A | wc -l)" -eq 2 ] || fail "files were written: $(ls -A)"
 echo "ok  a named pipe at an output name: refused at start (status 1), nothing written"
 
-# One put in place of the information file during the run blocks the stop
-# line's open; a second SIGINT still ends the run within a second.
+# One put in place of the information file during the run is replaced by the
+# whole file at the end (written under a temporary name and renamed), so the
+# run neither blocks on it nor writes into it.
 fresh blocked
 "$BATCH" --seed 6 sFilename=Pipe fSimEnd=2000 2>run.err & run=$!; pids+=("$run")
 wait_line "Pipe Info.txt" "Blue Mate Choice: "
 rm "Pipe Info.txt"; mkfifo "Pipe Info.txt"
 kill -INT "$run"
-sleep 1
-kill -0 "$run" 2>/dev/null || fail "the run did not wait at the pipe (exit without blocking)"
-kill -INT "$run"
 start=$(date +%s%N)
-while kill -0 "$run" 2>/dev/null && [ $(($(date +%s%N) - start)) -lt 1000000000 ]; do sleep 0.02; done
+while kill -0 "$run" 2>/dev/null && [ $(($(date +%s%N) - start)) -lt 10000000000 ]; do sleep 0.02; done
 set +e
-if kill -0 "$run" 2>/dev/null; then kill -KILL "$run"; wait "$run"; fail "SIGINT did not end a run blocked on a pipe within a second"; fi
+if kill -0 "$run" 2>/dev/null; then kill -KILL "$run"; wait "$run"; fail "a pipe at the information file's name held the run up"; fi
 wait "$run"; status=$?
 set -e
-[ "$status" -eq 130 ] || fail "a run stopped at the pipe: exit status $status, expected 130"
-grep -qF '"Pipe Info.txt": Interrupted system call' run.err || fail "the cut open is not reported: $(cat run.err)"
+[ "$status" -eq 130 ] || fail "a run stopped with a pipe at its information file: exit status $status, expected 130"
+[ -f "Pipe Info.txt" ] && [ ! -p "Pipe Info.txt" ] || fail "the pipe was not replaced by the information file"
+[ "$(grep -c '^Stop Date and Time: ' "Pipe Info.txt")" -eq 1 ] || fail "the information file has no stop line"
 [ -s "Pipe Population Data.txt" ] || fail "the stopped run wrote no population file"
-echo "ok  SIGINT to a run blocked opening a pipe: ended in $((($(date +%s%N) - start) / 1000000)) ms, status 130"
+echo "ok  a pipe put at the information file's name mid-run: replaced whole at the end, status 130"
 
 # ---- 4. closed standard streams: messages never land in data files ----
 # Replicate 2's file cannot be created (a link into a missing folder), which is

@@ -2,6 +2,8 @@
 // made from the table, individual records, the information file, and files
 // that cannot be created or written.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -423,26 +425,53 @@ TEST_F(DataFiles, UncreatableFilesAreReportedOncePerFile) {
     EXPECT_TRUE(fs::is_empty("."));
 }
 
-// A file that opens but cannot take its data (a full disk) is reported once,
-// however many records fail; a population file that cannot be put in place is
-// reported and leaves no temporary file; the other files are complete.
+// A file that cannot be opened (a link at an individual file's name, never
+// followed) or put in place (a folder at the population file's name) is
+// reported once with its reason and leaves no temporary file; the other files
+// are complete.
 TEST_F(DataFiles, WriteFailuresAreReportedOncePerFile) {
     std::strcpy(gFile, "Full");
     fs::create_symlink("/dev/full", "Full Individuals Rep 1.txt");
     fs::create_directory("Full Population Data.txt");
     std::string err = RunTwoReplicates(2000);
-    const std::pair<const char*, int> failures[] = {{"Full Individuals Rep 1.txt", ENOSPC},
-                                                    {"Full Population Data.txt", EISDIR}};
-    for (const auto& [name, error] : failures) {
+    const std::pair<const char*, std::string> failures[] = {
+        {"Full Individuals Rep 1.txt", "it is a symbolic link, which is not followed"},
+        {"Full Population Data.txt", std::strerror(EISDIR)}};
+    for (const auto& [name, reason] : failures) {
         std::vector<std::string> lines = StderrLinesNaming(err, name);
         ASSERT_EQ(lines.size(), 1u) << name << "\n" << err;
-        EXPECT_NE(lines[0].find(std::strerror(error)), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(reason), std::string::npos) << lines[0];
     }
     EXPECT_EQ(OutputFileFailures(), 2);
     EXPECT_TRUE(fs::is_empty("Full Population Data.txt"));
     EXPECT_FALSE(fs::exists("Full Population Data.txt.tmp"));
     EXPECT_EQ(ReadLines("Full Individuals Rep 2.txt").size(), 2001u);
     EXPECT_EQ(ReadLines("Full Population Data (CV).txt").size(), 36u);
+    EXPECT_EQ(ReadLines("Full Info.txt").size(), 29u);
+}
+
+// A full disk, stood in for by a file-size limit (the same short writes): each
+// individual file is reported once however many records fail, and the whole
+// files that do not fit are reported and leave neither a cut file nor a
+// temporary one.
+TEST_F(DataFiles, FullDiskIsReportedOncePerFile) {
+    std::strcpy(gFile, "Full");
+    rlimit saved, small;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    small = saved;
+    small.rlim_cur = 16 * 1024;
+    signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string err = RunTwoReplicates(2000);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, SIG_DFL);
+    for (const char* name : {"Full Individuals Rep 1.txt", "Full Individuals Rep 2.txt"}) {
+        std::vector<std::string> lines = StderrLinesNaming(err, name);
+        ASSERT_EQ(lines.size(), 1u) << name << "\n" << err;
+        EXPECT_NE(lines[0].find(std::strerror(EFBIG)), std::string::npos) << lines[0];
+    }
+    for (const auto& entry : fs::directory_iterator("."))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
     EXPECT_EQ(ReadLines("Full Info.txt").size(), 29u);
 }
 

@@ -17,6 +17,7 @@
 
 #include "model/Globals.h"
 #include "platform/Random.h"
+#include "settings/MeasuresTable.h"
 #include "view/Graphics.h"
 #include "view/TextureManager.h"
 
@@ -278,9 +279,7 @@ void RenderOverlay() {
     figures.Line(y, "Rep/Total %d/%d", gReplicateCounter, gReplicates);
     figures.Line(y, "Total New %u", static_cast<unsigned>(gTotalNewRoduzuz));
     figures.Line(y, "#Roduzuz %d", gNumberOfRoduzuz);
-    figures.Line(y, "Avg Fitness %2.2f", gIndex[8]);
-    figures.Line(y, "Rep Rate %2.2f", gIndex[0]);
-    figures.Line(y, "Death Rate %2.2f", gIndex[7]);
+    for (const MeasureRow* m : OverlayMeasures()) figures.Line(y, "%s %2.2f", m->overlay, MeasureValue(*m));
     if (gTargetMode) figures.Line(y, "TARGET MODE - %s", gVobbleTarget ? "Vobble" : "Resource");
     if (gSlowCamera) figures.Line(y, "%s", "Slow Camera - ON");
     if (gStepsPerFrame != 1) figures.Line(y, "Steps/Frame %d", gStepsPerFrame);

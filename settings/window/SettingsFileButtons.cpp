@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/SafeFile.h"
 #include "settings/GivenSettings.h"
 #include "settings/SettingsFile.h"
 #include "settings/window/SettingsWindow.h"
@@ -115,12 +116,9 @@ void save_clicked(GtkWidget*, gpointer window) {
                                         name + " Settings.txt");
     if (path.empty()) return;
     const std::string text = SettingsFileText(texts, gWindowSeedSet ? &gWindowSeed : nullptr);
-    FILE* fp = std::fopen(path.c_str(), "w");
-    bool written = fp != nullptr && std::fputs(text.c_str(), fp) >= 0;
-    const int error = errno;
-    if (fp != nullptr && std::fclose(fp) != 0) written = false;
-    if (!written) {
-        const std::string message = "Cannot write \"" + path + "\": " + std::strerror(error);
+    std::string why;
+    if (!WriteFileWhole(path, text, &why)) {
+        const std::string message = "Cannot write \"" + path + "\": " + why;
         ErrorDialog(message.c_str(), kFileErrorTitle, true);
     }
 }

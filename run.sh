@@ -7,9 +7,8 @@ cd "$(dirname "$0")"
 if [ "${1:-}" = --web ]; then
   shift
   tools/setup.sh --web
-  # The browser edition: build and serve it here.
-  echo "run.sh: the browser edition is not part of this build yet" >&2
-  exit 1
+  web/build.sh
+  exec node web/serve.js 8080
 fi
 tools/setup.sh
 exec build/roduzuz "$@"

@@ -62,10 +62,16 @@ void CloseIndividualFiles();
 // the same characters, in a fraction of the time, and an individual file takes
 // some forty reals per organism.
 inline void PutReal(FILE* fp, double value) {
+#ifdef __EMSCRIPTEN__
+    // The browser edition's C++ library has no floating-point to_chars; its
+    // printf gives the same characters, only slower.
+    std::fprintf(fp, "%g\t", value);
+#else
     char cell[48];
     char* end = std::to_chars(cell, cell + sizeof cell - 1, value, std::chars_format::general, 6).ptr;
     *end++ = '\t';
     std::fwrite(cell, 1, end - cell, fp);
+#endif
 }
 inline void PutWhole(FILE* fp, int value) { std::fprintf(fp, "%d\t", value); }
 void PutLineEnd(FILE* fp);

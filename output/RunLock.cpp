@@ -1,10 +1,13 @@
 #include "output/RunLock.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -78,7 +81,37 @@ bool NamesAreFree(std::string* refusal) {
     return true;
 }
 
+// What follows the base in the name of every kind of file a run writes.
+const char* const kRunFilePatterns[] = {
+    " Population Data.txt", " Population Data (CV).txt", " Info.txt", " Settings.txt",
+    " Individuals Rep *.txt", " Plot *", " State Rep *.rzs", " Checkpoint.rzs",
+    " Video *.mp4", " View *.png"};
+
+bool IsRunFileOf(const std::string& name, const std::string& base) {
+    if (name.compare(0, base.size(), base) != 0) return false;
+    const std::string rest = name.substr(base.size());
+    for (const char* pattern : kRunFilePatterns)
+        if (fnmatch(pattern, rest.c_str(), 0) == 0) return true;
+    return false;
+}
+
 }  // namespace
+
+std::vector<std::string> ExistingRunFiles() {
+    // The base may name a folder before the file names (gFilePath + gFile).
+    const std::string stem = OutputFileName("");
+    const size_t slash = stem.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : stem.substr(0, slash + 1);
+    const std::string base = stem.substr(folder.size());
+    std::vector<std::string> found;
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) return found;
+    while (const dirent* entry = readdir(dir))
+        if (IsRunFileOf(entry->d_name, base)) found.push_back(folder + entry->d_name);
+    closedir(dir);
+    std::sort(found.begin(), found.end());
+    return found;
+}
 
 std::vector<std::string> FileSetNames() {
     std::vector<std::string> names;

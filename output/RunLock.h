@@ -16,3 +16,8 @@ bool ClaimFileSet(std::string* refusal);
 void ReleaseFileSet();
 // The files that the current settings make a run write.
 std::vector<std::string> FileSetNames();
+// The files of the current base already in the output folder that a run of
+// this base writes, whatever its switches (data, information and settings
+// files, charts, saved states, checkpoints, videos and pictures of the view),
+// as paths, sorted: what a new run would replace or leave stale.
+std::vector<std::string> ExistingRunFiles();

@@ -71,7 +71,7 @@ void InstallStopHandlers() {
 
 void PrintUsage(FILE* out) {
     std::fprintf(out,
-                 "Usage: %s [--settings FILE] [--seed N] [--plot] [KEY=VALUE ...]\n"
+                 "Usage: %s [--settings FILE] [--seed N] [--plot] [--no-clobber] [KEY=VALUE ...]\n"
                  "       %s --from-state FILE [--seed N] [KEY=VALUE ...]\n"
                  "       %s --resume [sFilename=BASE]\n"
                  "Runs a whole simulation without any window and writes the output files\n"
@@ -106,6 +106,9 @@ void PrintUsage(FILE* out) {
                  "                   %s\n"
                  "                   fSimEnd only while no replicate has ended, and a\n"
                  "                   migration or bottleneck only to a time after the state's\n"
+                 "  --no-clobber     refuse to run (exit status 1) when files of an earlier\n"
+                 "                   run of the same name are in the folder; without it\n"
+                 "                   they are replaced\n"
                  "  --help           this text\n"
                  "  --version        the version\n\n",
                  kProgram, kProgram, kProgram, ChangeableKeysText().c_str());
@@ -118,8 +121,19 @@ void PrintUsage(FILE* out) {
     }
     std::fprintf(out,
                  "\nExit status: 0 done; 1 an output file (or with --plot a chart) could not be\n"
-                 "written, or another run is writing files of the same name here; 2 bad\n"
+                 "written, or another run is writing files of the same name here, or with\n"
+                 "--no-clobber files of an earlier run are in the way; 2 bad\n"
                  "arguments or settings; 130 stopped by SIGINT, 143 by SIGTERM.\n");
+}
+
+// --no-clobber: names the files of an earlier run of this base and refuses.
+bool RefuseToReplace() {
+    const std::vector<std::string> existing = ExistingRunFiles();
+    if (existing.empty()) return true;
+    std::fprintf(stderr, "%s: files of an earlier run of this name are here (--no-clobber):\n",
+                 kProgram);
+    for (const std::string& name : existing) std::fprintf(stderr, "  %s\n", name.c_str());
+    return false;
 }
 
 int UsageError(const std::string& message) {
@@ -134,6 +148,7 @@ struct Arguments {
     bool seeded = false;
     bool plot = false;
     bool resume = false;
+    bool noClobber = false;  // refuse instead of replacing the files of an earlier run
     uint32_t seed = 0;
     std::string settingsFile;  // empty: none given
     std::string fromState;     // empty: none given
@@ -175,6 +190,10 @@ int ParseArguments(int argc, char** argv, Arguments* args, GivenSettings* source
         }
         if (arg == "--resume") {
             args->resume = true;
+            continue;
+        }
+        if (arg == "--no-clobber") {
+            args->noClobber = true;
             continue;
         }
         std::string value;
@@ -356,6 +375,7 @@ int main(int argc, char** argv) {
     }
     status = CheckStateTimes(args);
     if (status >= 0) return status;
+    if (args.noClobber && !RefuseToReplace()) return 1;
     std::string refusal;
     if (!ClaimFileSet(&refusal)) {
         std::fprintf(stderr, "Roduzuz: %s\n", refusal.c_str());

@@ -151,14 +151,20 @@ int main(int argc, char** argv) {
     if (!args.settingsFile.empty() && !ReadStartSettings(args.settingsFile, &texts))
         return kUsageStatus;
     // A refused file set (another run on the same base here) is told in the
-    // error dialog; the settings window then comes back, showing what was
-    // committed, for another name.
+    // error dialog; files of an earlier run on the same base are replaced only
+    // when the user says so. Either way the settings window comes back,
+    // showing what was committed, for another name.
     for (const std::vector<std::string>* shown = texts.empty() ? nullptr : &texts;; shown = nullptr) {
         OptionsScreen(shown);
         if (gGTKAnswer != 1) return 0;
         std::string refusal;
-        if (ClaimFileSet(&refusal)) break;
-        RefuseRun(refusal);
+        if (!ClaimFileSet(&refusal)) {
+            RefuseRun(refusal);
+            continue;
+        }
+        const std::vector<std::string> existing = ExistingRunFiles();
+        if (existing.empty() || AskReplaceFiles(existing)) break;
+        ReleaseFileSet();
     }
 
     // Seeded as the run starts, so that the seed recorded with the run's

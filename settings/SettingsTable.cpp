@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,11 +43,57 @@ const SettingRow* FindSettingRow(const char* key) {
 }
 
 namespace {
+#ifdef __EMSCRIPTEN__
+// The browser edition's C++ library has no floating-point to_chars. This gives
+// its characters: the fewest significant digits that read back to the same
+// double, written plain or with an exponent, whichever is shorter (plain on a
+// tie). Only the browser edition takes this slower path. (A value halfway
+// between two shortest texts, such as 2^-24, may get one digit more here.)
+std::string Shortest(double v) {
+    if (!std::isfinite(v) || v == 0) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%g", v);
+        return text;
+    }
+    char text[40];
+    for (int precision = 0; precision <= 16; precision++) {
+        std::snprintf(text, sizeof text, "%.*e", precision, v);
+        if (std::strtod(text, nullptr) == v) break;
+    }
+    // text is [-]d[.ddd]e(+|-)xx: split it into the sign, the digits and the
+    // decimal exponent of the first digit.
+    std::string all(text);
+    const size_t e = all.find('e');
+    const int exponent = std::atoi(all.c_str() + e + 1);
+    std::string sign = all[0] == '-' ? "-" : "";
+    std::string digits;
+    for (size_t i = sign.size(); i < e; i++)
+        if (all[i] != '.') digits += all[i];
+    const int n = static_cast<int>(digits.size());
+
+    std::string scientific = digits.substr(0, 1);
+    if (n > 1) scientific += "." + digits.substr(1);
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    scientific += tail;
+
+    std::string plain;
+    if (exponent < 0)
+        plain = "0." + std::string(-exponent - 1, '0') + digits;
+    else if (exponent >= n - 1)
+        // A whole number is written with all its digits, as "%.0f" has them.
+        plain = std::to_string(std::fabs(v)).substr(0, exponent + 1);
+    else
+        plain = digits.substr(0, exponent + 1) + "." + digits.substr(exponent + 1);
+    return sign + (plain.size() <= scientific.size() ? plain : scientific);
+}
+#else
 std::string Shortest(double v) {
     char text[64];
     auto result = std::to_chars(text, text + sizeof text, v);
     return std::string(text, result.ptr);
 }
+#endif
 }  // namespace
 
 std::string SettingText(const SettingRow& row) {

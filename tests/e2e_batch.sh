@@ -171,4 +171,27 @@ if [ "$(id -u)" -ne 0 ]; then
   [ -z "$(ls -A "$WORK/readonly")" ] || fail "read-only folder: files were made"
 fi
 
+# ---- files of an earlier run: replaced, or with --no-clobber refused ----
+run clobber --seed 5 fSimEnd=10 nRoduzuz=20 sFilename=Old
+expect_status 0 "first run of the base"
+dir="$WORK/clobber"
+: >"$dir/Old Plot N.png"   # a chart of that run, as --plot writes one
+: >"$dir/Older Info.txt"   # another base that begins alike: not in the way
+before=$(cd "$dir" && md5sum Old*)
+set +e
+(cd "$dir" && env -u DISPLAY "$BATCH" --no-clobber --seed 6 fSimEnd=10 nRoduzuz=20 sFilename=Old 2>"$WORK/nc.err")
+status=$?
+set -e
+[ "$status" -eq 1 ] || fail "--no-clobber over an earlier run: exit status $status, expected 1"
+for f in "Old Info.txt" "Old Plot N.png" "Old Individuals Rep 1.txt"; do
+  grep -qF "  $f" "$WORK/nc.err" || fail "--no-clobber does not name \"$f\": $(cat "$WORK/nc.err")"
+done
+! grep -q "Older" "$WORK/nc.err" || fail "--no-clobber names another base's file"
+[ "$(cd "$dir" && md5sum Old*)" = "$before" ] || fail "--no-clobber changed the earlier run's files"
+(cd "$dir" && env -u DISPLAY "$BATCH" --no-clobber --seed 6 fSimEnd=10 nRoduzuz=20 sFilename=New 2>/dev/null) \
+  || fail "--no-clobber refused a new name"
+(cd "$dir" && env -u DISPLAY "$BATCH" --seed 6 fSimEnd=10 nRoduzuz=20 sFilename=Old 2>/dev/null) \
+  || fail "without --no-clobber the earlier run's files are not replaced"
+grep -q "^seed = 6$" "$dir/Old Settings.txt" || fail "the replacing run did not write its settings"
+
 echo "e2e_batch: all checks passed"

@@ -92,9 +92,8 @@ wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Roduzuz! Settings$
 [ -n "$wid" ] || { kill "$pid"; fail "no settings window"; }
 timeout 5 xdotool windowfocus --sync "$wid" 2>/dev/null
 sleep 0.3
-# Focus starts on "Graphics Enabled" (checked); Shift+Tab wraps to Exit
-# Program, then Run Simulation (the order e2e_program.sh walks too).
-timeout 10 xdotool key --delay 30 shift+Tab shift+Tab space 2>/dev/null
+# Focus starts in the first field, Filename; Enter runs from there.
+timeout 10 xdotool key --delay 30 Return 2>/dev/null
 # The ground tiles are drawn with the grass image: green pixels over the lower
 # half of the screen. Without the image they come out white.
 grass_share() {

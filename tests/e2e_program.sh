@@ -24,8 +24,8 @@ wait_for() {
     kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; rc=timeout
 }
 
-# Focus starts on "Graphics Enabled", the first input of the window; Tab goes
-# down each section, then on to the next one.
+# Focus starts in Filename, the first field of the window; Tab goes down each
+# section, then on to the next one.
 # Finds the visible window titled $1 (a regular expression) within 15 s and
 # gives it the keyboard focus; prints its id, or fails.
 focus_window() {
@@ -38,18 +38,18 @@ focus_window() {
 settings_window() { focus_window "^Roduzuz! Settings$"; }
 keys() { timeout 10 xdotool key --delay 30 "$@" 2>/dev/null; }
 type_text() { timeout 10 xdotool type --delay 30 "$1" 2>/dev/null; }
-# From "Graphics Enabled", Shift+Tab wraps to " Exit Program ", then goes
-# back to "Run Simulation".
-to_exit_from_first() { keys shift+Tab; }
-to_run_from_first() { keys shift+Tab shift+Tab; }
+# From Filename, Shift+Tab goes to "Graphics Enabled", wraps to " Exit
+# Program ", then goes back to "Run Simulation".
+to_exit_from_first() { keys shift+Tab shift+Tab; }
+to_run_from_first() { keys shift+Tab shift+Tab shift+Tab; }
 
 # Unchecks the graphics, names the files, and sets a run of $2 replicates of
 # stop time $1 with 20 organisms; leaves the focus in Number of Replicates,
 # where Enter runs the simulation.
 set_up_headless_run() {
     settings_window
-    keys space                                  # Graphics Enabled off
-    keys Tab; type_text "E2E"                   # Filename (its text is selected)
+    keys shift+Tab space Tab                    # Graphics Enabled off
+    type_text "E2E"                             # Filename (its text is selected)
     keys Tab; type_text "20"                    # Number of Roduzuz
     keys Tab; type_text "$1"                    # Simulation End
     keys Tab Tab; type_text "$2"                # Number of Replicates

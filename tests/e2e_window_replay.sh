@@ -16,7 +16,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 keys() { timeout 10 xdotool key --delay 30 "$@" 2>/dev/null; }
 
 # Runs the window program in $WORK/$1 with the rest as arguments (and without
-# the Results window at the end), presses Tab (to Filename) and Enter once its
+# the Results window at the end), presses Tab (from Filename) and Enter once its
 # window shows, and waits for the end.
 run_window() {
   local dir="$WORK/$1"; shift

@@ -406,6 +406,7 @@ TEST(Scene, InformationLooksOnlyStrictlyWithin27OfTheAim) {
     gRoduzuz = {atEdge};
     DrawCrosshair();
     EXPECT_EQ(gLook[0], -1) << "distance exactly 27 is outside";
+    EXPECT_FALSE(gLookFound);
     gRoduzuz = {atEdge, inside, alsoInside};
     gRoduzuz[1].Record[kPosX] = 999;
     DrawCrosshair();
@@ -413,9 +414,11 @@ TEST(Scene, InformationLooksOnlyStrictlyWithin27OfTheAim) {
     EXPECT_EQ(gLook[1], 415) << "entry 1 is its grid X";
     EXPECT_EQ(gLook[2], 320) << "entry 2 is its grid Y";
     EXPECT_EQ(gLook[kGender], 1);
+    EXPECT_TRUE(gLookFound);
     gRoduzuz = {atEdge};
     DrawCrosshair();
     EXPECT_EQ(gLook[0], 22) << "nothing near: the last record stays";
+    EXPECT_FALSE(gLookFound) << "but the overlay says there is nothing";
     gRoduzuz.clear();
     gVobbleInfo = false;
 }
@@ -457,6 +460,7 @@ TEST(Text, GlyphsAdvanceByTheLetterWidths) {
 void SetOverlayFigures() {
     gFPS = 60;
     gMasterClock = 12.34;
+    gStopTime = 30;
     gReplicateCounter = 2;
     gReplicates = 3;
     gTotalNewRoduzuz = 250;
@@ -477,7 +481,7 @@ std::vector<std::string> OverlayLines(const Frame& frame, int count) {
 TEST(Overlay, RunFiguresAndModeLines) {
     SetOverlayFigures();
     const std::vector<std::string> figures = {
-        "FPS 60",          "Time 12.34",       "Rep/Total 2/3",  "Total New 250",
+        "FPS 60",          "Time 12.34 of 30", "Rep/Total 2/3",  "Total New 250",
         "#Roduzuz 199",    "Avg Fitness 1.50", "Rep Rate 0.25", "Death Rate 3.50"};
     struct Case {
         bool target, vobbles, slow;
@@ -514,7 +518,7 @@ TEST(Overlay, SeedInTheBottomLeftCorner) {
 TEST(Overlay, InformationPanelStartsBelowTheLastModeLine) {
     SetOverlayFigures();
     for (int i = 0; i < 40; i++) gLook[i] = i + 0.5;
-    gVobbleInfo = gTargetMode = true;
+    gVobbleInfo = gTargetMode = gLookFound = true;
     for (bool slow : {false, true}) {
         gSlowCamera = slow;
         int top = slow ? 140 : 126;
@@ -529,6 +533,15 @@ TEST(Overlay, InformationPanelStartsBelowTheLastModeLine) {
         EXPECT_EQ(frame.Text(top + 14 * 27, 0, 660), "") << "26 entries in the first column";
         EXPECT_EQ(frame.Text(top + 14 * 14, 223, 660), "") << "13 in the second";
     }
+    // Nothing under the crosshair: a short line instead of a record.
+    gLookFound = false;
+    gSlowCamera = false;
+    Clear(0, 0, 0);
+    RenderOverlay();
+    Frame frame;
+    EXPECT_EQ(frame.Text(126 + 14, 0, 660), "Nothing here");
+    EXPECT_EQ(frame.Text(126 + 14 * 2, 0, 660), "");
+    EXPECT_EQ(frame.Text(126 + 14 * 13, 0, 660), "");
     SetOverlayFigures();
 }
 
@@ -773,7 +786,8 @@ int Drive(int argc, char** argv) {
     glutDisplayFunc(DrivenFrame);
     glutIdleFunc(DrivenFrame);
     glutMainLoop();
-    return 1;
+    CloseFiles();
+    return 0;
 }
 
 int main(int argc, char** argv) {

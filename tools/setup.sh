@@ -15,8 +15,9 @@ DESKTOP_PACKAGES=(g++ cmake make pkg-config
   libcairo2-dev libpango1.0-dev fonts-dejavu-core
   libplplot-dev plplot-driver-cairo help2man dpkg-dev file)
 
-# The browser edition: add here what building and serving it needs.
-WEB_PACKAGES=(emscripten node-acorn)
+# The browser edition: emscripten (whose optimiser needs node-acorn) and node
+# with npm for the site's pinned packages and the server of run.sh --web.
+WEB_PACKAGES=(emscripten node-acorn nodejs)
 
 # The tests: display tests under Xvfb with a light window manager and
 # injected keys, screenshots, the sweep's GNU parallel and SLURM runs, the
@@ -27,11 +28,12 @@ TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool openbox imagemagick
   python3-dev pybind11-dev python3-pybind11 python3-pytest python3-pandas)
 
 tests=OFF
+web=no
 packages=("${DESKTOP_PACKAGES[@]}")
 for arg in "$@"; do
   case "$arg" in
-    --web) packages+=("${WEB_PACKAGES[@]}") ;;
-    --tests) tests=ON; packages+=("${WEB_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+    --web) web=yes; packages+=("${WEB_PACKAGES[@]}") ;;
+    --tests) tests=ON; web=yes; packages+=("${WEB_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
     *) echo "tools/setup.sh: unknown argument \"$arg\" (--web, --tests)" >&2; exit 2 ;;
   esac
 done
@@ -70,6 +72,19 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   apt_get update
   apt_get install -y --no-install-recommends "${missing[@]}"
+fi
+
+if [ $web = yes ]; then
+  # npm comes with some builds of nodejs, and as a package of its own with
+  # Debian's.
+  command -v npm >/dev/null || apt_get install -y --no-install-recommends npm
+  # The npm packages pinned in web/package-lock.json: the chart library the
+  # site ships and the browser driver of its tests (which drives the system's
+  # chromium and downloads no browser). Installed again when the lock changes.
+  if [ ! -f web/node_modules/.package-lock.json ] ||
+     [ web/package-lock.json -nt web/node_modules/.package-lock.json ]; then
+    (cd web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund)
+  fi
 fi
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRODUZUZ_TESTS=$tests >/dev/null

@@ -11,11 +11,11 @@
 #include <cstdlib>
 #include <ctime>
 
+#include <unistd.h>
+
 #include "chart/gui/LiveChart.h"
-#include "chart/gui/ResultsWindow.h"
 #include "chart/gui/ViewChart.h"
 #include "model/Globals.h"
-#include "output/DataFiles.h"
 #include "platform/KeyState.h"
 #include "platform/gui/KeyEventsGlut.h"
 #include "platform/gui/WindowBorder.h"
@@ -49,13 +49,59 @@ bool Toggled(int virtualKey) {
     return gKeyCheck == 0 && Down(virtualKey) && KeyStateHeldSeconds(virtualKey) >= 1;
 }
 
-// Closes the window and the output files and ends the process; called inside
-// a frame after a banner has been shown.
-[[noreturn]] void EndProgram() {
+// ---- the end of the view ----
+// Once the run is over, or stopped, the banner shows until a key or a click,
+// or for seven seconds of the whole-second clock; then the window is destroyed
+// and the main loop returns. The window is gone from the screen before the
+// caller closes the files and opens the Results window, which otherwise would
+// open behind a window nobody removes.
+bool gBannerComplete = true;
+std::time_t gBannerUntil = 0;
+bool gBannerShown = false;
+bool gViewClosing = false;
+const int kBannerSeconds = 7;
+const useconds_t kBannerPollMicroseconds = 20000;
+
+void CloseView() {
+    if (gViewClosing) return;
+    gViewClosing = true;
     glutDestroyWindow(gWindow);
-    CloseFiles();
-    ShowResults();
-    std::exit(0);
+    glutLeaveMainLoop();
+}
+
+void BannerDisplay() {
+    if (gViewClosing) return;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawBanner(gBannerComplete);
+    glutSwapBuffers();
+}
+
+void BannerIdle() {
+    if (std::time(nullptr) >= gBannerUntil)
+        CloseView();
+    else
+        usleep(kBannerPollMicroseconds);
+}
+
+void BannerKey(unsigned char, int, int) { CloseView(); }
+void BannerSpecialKey(int, int, int) { CloseView(); }
+void BannerClick(int, int state, int, int) {
+    if (state == GLUT_DOWN) CloseView();
+}
+
+// The window shows nothing but the banner from now on, and waits for a key, a
+// click or the end of its time without stepping or drawing the field.
+void StartBanner(bool complete) {
+    gBannerShown = true;
+    gBannerComplete = complete;
+    gBannerUntil = std::time(nullptr) + kBannerSeconds;
+    glutDisplayFunc(BannerDisplay);
+    glutIdleFunc(BannerIdle);
+    glutKeyboardFunc(BannerKey);
+    glutSpecialFunc(BannerSpecialKey);
+    glutMouseFunc(BannerClick);
+    glutMotionFunc(nullptr);
+    BannerDisplay();
 }
 
 void CameraKeys() {
@@ -88,6 +134,7 @@ void CameraKeys() {
 
 int gStepsPerFrame = 1;
 bool gHelpShown = false;
+bool gLookFound = false;
 
 void FasterSteps() {
     for (int speed : kSpeeds) {
@@ -108,7 +155,7 @@ void SlowerSteps() {
 int Graphics() {
     OpenView();
     glutMainLoop();
-    return 1;
+    return 0;
 }
 
 void OpenView() {
@@ -160,11 +207,12 @@ void changeSize(int width, int height) {
 }
 
 void display() {
+    if (gViewClosing) return;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     RunFrameSteps();
     if (gExitFlag == 2) {
-        RenderExitOverlay();
-        EndProgram();
+        StartBanner(true);
+        return;
     }
     DrawFrame();
 }
@@ -182,6 +230,7 @@ void RunFrameSteps() {
 void DrawFrame() {
     glPolygonMode(GL_FRONT_AND_BACK, gPolygonMode ? GL_LINE : GL_FILL);
     CheckKeyboard2();
+    if (gBannerShown) return;
     CheckKeyboard1();
     gKeyCheck = 1;
     if (gGraphLook) {
@@ -259,8 +308,8 @@ void CheckKeyboard1() {
 
 void CheckKeyboard2() {
     if (DownOrTapped(VK_ESCAPE)) {
-        RenderKillOverlay();
-        EndProgram();
+        StartBanner(false);
+        return;
     }
     if (gSlowCamera) gSlowCameraCount += 1;
     if (gSlowCameraCount == 10 || !gSlowCamera) {

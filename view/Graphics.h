@@ -11,14 +11,17 @@ extern int gStepsPerFrame;
 const int kSpeeds[] = {1, 2, 5, 10, 20, 50, 100};
 // The key table is shown over the view.
 extern bool gHelpShown;
+// The information view found a Vobble under the crosshair in the last frame
+// that drew it (gLook holds its record); otherwise it says "Nothing here".
+extern bool gLookFound;
 
 // The next speed up or down from gStepsPerFrame; stays at the ends.
 void FasterSteps();
 void SlowerSteps();
 
-// Opens the view and runs the frame loop. The run ends inside a frame with the
-// process exit; Graphics returns (1) only when the window was closed from
-// outside, and the caller then closes the files.
+// Opens the view and runs the frame loop until the run is over or stopped and
+// its banner has been shown, or the window was closed from outside; the
+// window is destroyed by then, and the caller closes the files.
 int Graphics();
 // GL state, textures and display lists for the current window; the part of
 // Graphics that needs a window but not the main loop.

@@ -101,9 +101,11 @@ void DrawCrosshair() {
     glCallList(kListCrosshair);
     glPopMatrix();
     if (!gVobbleInfo) return;
+    gLookFound = false;
     for (Vobble& v : gRoduzuz) {
         if (UnderCrosshair(v.X, v.Y, cx, cy)) {
             LookAt(v);
+            gLookFound = true;
             break;
         }
     }

@@ -5,13 +5,11 @@
 #include "view/Overlay.h"
 
 #include <GL/freeglut.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -201,16 +199,6 @@ void BannerText(int x, const char* text) {
     EndOverlay();
 }
 
-// The banner is the last thing the program shows; it is held without handling
-// window events until the whole-second clock has moved on by seven.
-void Banner(bool complete) {
-    DrawBanner(complete);
-    glFlush();
-    glutSwapBuffers();
-    std::time_t end = std::time(nullptr) + 7;
-    while (std::time(nullptr) < end) usleep(20000);
-}
-
 }  // namespace
 
 int OverlayWidth() {
@@ -275,7 +263,7 @@ void RenderOverlay() {
     Panel figures;
     int y = 0;
     figures.Line(y, "FPS %2.0f", gFPS);
-    figures.Line(y, "Time %.02f", gMasterClock);
+    figures.Line(y, "Time %.02f of %g", gMasterClock, gStopTime);
     figures.Line(y, "Rep/Total %d/%d", gReplicateCounter, gReplicates);
     figures.Line(y, "Total New %u", static_cast<unsigned>(gTotalNewRoduzuz));
     figures.Line(y, "#Roduzuz %d", gNumberOfRoduzuz);
@@ -283,8 +271,14 @@ void RenderOverlay() {
     if (gTargetMode) figures.Line(y, "TARGET MODE - %s", gVobbleTarget ? "Vobble" : "Resource");
     if (gSlowCamera) figures.Line(y, "%s", "Slow Camera - ON");
     if (gStepsPerFrame != 1) figures.Line(y, "Steps/Frame %d", gStepsPerFrame);
-    if (gVobbleInfo) InformationPanel(figures, y);
+    if (gVobbleInfo && gLookFound) InformationPanel(figures, y);
     figures.Draw();
+    if (gVobbleInfo && !gLookFound) {
+        // Where the record would start, on a backing of its own.
+        Panel nothing;
+        nothing.Line(y, "%s", "Nothing here");
+        nothing.Draw();
+    }
     if (gAlleleLook) AllelePanel();
     // Bottom left: the seed, which with the settings file repeats the run.
     Panel seed;
@@ -333,7 +327,3 @@ void DrawBanner(bool complete) {
     else
         BannerText(105, "S I M U L A T I O N    T E R M I N A T E D");
 }
-
-void RenderExitOverlay() { Banner(true); }
-
-void RenderKillOverlay() { Banner(false); }

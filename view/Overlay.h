@@ -29,9 +29,6 @@ const char* CurrentConfirmation();
 // Takes the confirmation off the screen (the next use starts a new count).
 void ClearConfirmation();
 
-// Banners: drawn on the cleared frame, shown, then held for about seven
-// seconds of wall-clock time before the caller ends the program.
-void RenderExitOverlay();
-void RenderKillOverlay();
-// The banner text alone, drawn into the current frame (no swap, no wait).
+// The banner of the run's end ("complete") or of its stop by Escape, drawn into
+// the current frame; the view shows it until a key, a click or seven seconds.
 void DrawBanner(bool complete);

@@ -171,6 +171,9 @@ void BuildWindow(Results* r) {
     g_signal_connect(save, "clicked", G_CALLBACK(save_clicked), r);
     g_signal_connect(close, "clicked", G_CALLBACK(close_clicked), r);
     gtk_widget_show_all(r->window);
+    // On top and with the keyboard, also without a window manager (then GDK
+    // gives it the input focus itself).
+    gtk_window_present(GTK_WINDOW(r->window));
 }
 
 }  // namespace

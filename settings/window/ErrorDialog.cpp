@@ -2,6 +2,9 @@
 // button that ends the dialog's own main loop.
 #include <gtk/gtk.h>
 
+#include <string>
+#include <vector>
+
 #include "model/Globals.h"
 #include "settings/window/SettingsWindow.h"
 
@@ -157,4 +160,31 @@ void ErrorDialog(const char* message, const char* title, bool modal) {
 void ok_click(GtkWidget*, gpointer data) {
     *static_cast<int*>(data) = 1;
     gtk_main_quit();
+}
+
+bool AskReplaceFiles(const std::vector<std::string>& files) {
+    // Enough names to see what is at stake without a dialog taller than the screen.
+    const size_t kShown = 12;
+    std::string list;
+    for (size_t i = 0; i < files.size() && i < kShown; i++) list += "    " + files[i] + "\n";
+    if (files.size() > kShown) list += "    and " + std::to_string(files.size() - kShown) + " more\n";
+    GtkWidget* dialog = gtk_message_dialog_new(
+        OwnerWindow(nullptr), GTK_DIALOG_MODAL, GTK_MESSAGE_WARNING, GTK_BUTTONS_NONE,
+        "This run would replace the files of an earlier run of the same name:");
+    gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", list.c_str());
+    gtk_window_set_title(GTK_WINDOW(dialog), "Replace Files");
+    // Between the settings window and the run no other window is open: in the
+    // middle of the screen, and with the keyboard also without a window manager.
+    gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
+    GtkWidget* cancel = gtk_dialog_add_button(GTK_DIALOG(dialog), GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL);
+    gtk_dialog_add_button(GTK_DIALOG(dialog), "Replace", GTK_RESPONSE_ACCEPT);
+    // Keeping the data is what a stray Enter should do.
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+    gtk_widget_show_all(dialog);
+    gtk_widget_grab_focus(cancel);
+    gtk_window_present(GTK_WINDOW(dialog));
+    const bool replace = gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT;
+    gtk_widget_destroy(dialog);
+    while (gtk_events_pending()) gtk_main_iteration();
+    return replace;
 }

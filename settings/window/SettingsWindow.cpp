@@ -4,6 +4,8 @@
 // give every input its section, cell, kind, label, tooltip and start value.
 #include "settings/window/SettingsWindow.h"
 
+#include <gdk/gdkkeysyms.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -122,13 +124,9 @@ void AddLabel(GtkWidget* window, GtkWidget* table, GtkWidget* label, const Setti
     g_object_set_data(G_OBJECT(window), LabelKey(row).c_str(), label);
 }
 
-// Enter in any entry runs the simulation, as Run Simulation does.
-void entry_activated(GtkWidget*, gpointer window) { run_clicked(nullptr, window); }
-
 GtkWidget* AddEntry(GtkWidget* window, const SettingRow& row) {
     GtkWidget* entry = EntryFor(row);
     Register(window, entry, row.key, row.tooltip);
-    g_signal_connect(entry, "activate", G_CALLBACK(entry_activated), window);
     return entry;
 }
 
@@ -234,6 +232,27 @@ const int kTabOrder[kSectionCount] = {
     kSectionMigration,  kSectionMateChoice, kSectionBottleneck,  kSectionOutputFiles,
     kSectionFieldSize};
 
+// Enter runs the simulation from any input, check boxes and radio buttons as
+// well (where it would otherwise flip them); the push buttons keep Enter for
+// their own action.
+gboolean window_key_pressed(GtkWidget* window, GdkEventKey* event, gpointer) {
+    if (event->keyval != GDK_KEY_Return && event->keyval != GDK_KEY_KP_Enter &&
+        event->keyval != GDK_KEY_ISO_Enter)
+        return FALSE;
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
+    if (focus != nullptr && GTK_IS_BUTTON(focus) && !GTK_IS_TOGGLE_BUTTON(focus)) return FALSE;
+    run_clicked(nullptr, window);
+    return TRUE;
+}
+
+// The first text field in the order of Tab.
+GtkWidget* FirstField(const std::vector<GtkWidget*>* sectionInputs) {
+    for (int section : kTabOrder)
+        for (GtkWidget* input : sectionInputs[section])
+            if (GTK_IS_ENTRY(input)) return input;
+    return nullptr;
+}
+
 GtkWidget* AddButton(GtkWidget* table, const char* text, int column, int row) {
     GtkWidget* button = gtk_button_new_with_label(text);
     Place(table, button, column, row);
@@ -269,6 +288,7 @@ bool OptionsScreen(const std::vector<std::string>* texts) {
     g_list_free(chain);
 
     g_signal_connect(window, "delete-event", G_CALLBACK(exit_clicked), nullptr);
+    g_signal_connect(window, "key-press-event", G_CALLBACK(window_key_pressed), nullptr);
     g_signal_connect(load, "clicked", G_CALLBACK(load_clicked), window);
     g_signal_connect(save, "clicked", G_CALLBACK(save_clicked), window);
     g_signal_connect(run, "clicked", G_CALLBACK(run_clicked), window);
@@ -276,6 +296,7 @@ bool OptionsScreen(const std::vector<std::string>* texts) {
 
     if (texts != nullptr) FillSettingsWindow(window, *texts);
     FollowSwitches(window);
+    if (GtkWidget* first = FirstField(sectionInputs)) gtk_widget_grab_focus(first);
     gtk_widget_show_all(window);
     gtk_main();
     gtk_widget_destroy(window);

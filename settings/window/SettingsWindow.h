@@ -31,6 +31,9 @@ double read_d(GtkWidget* entry);
 // Shows message in a small dialog with an Ok button and returns once it was
 // dismissed; a modal dialog takes the input while it is open.
 void ErrorDialog(const char* message, const char* title, bool modal);
+// Asks whether a run may replace the files of an earlier run (named in the
+// dialog); true for Replace, false for Cancel or a closed dialog.
+bool AskReplaceFiles(const std::vector<std::string>& files);
 // The Ok button: stores 1 into the int at data and ends the dialog's loop.
 void ok_click(GtkWidget* button, gpointer data);
 

@@ -44,8 +44,15 @@ double read_d(GtkWidget* entry) { return ReadReal(gtk_entry_get_text(GTK_ENTRY(e
 int actionOptions(GtkWidget*, gpointer data) {
     WindowSource source(GTK_WIDGET(data));
     const char* message = nullptr;
-    if (!CommitSettings(source, &message)) {
+    const SettingRow* failed = nullptr;
+    if (!CommitSettings(source, &message, &failed)) {
         ErrorDialog(message, "Invalid Input", true);
+        // Back in the field the message names, ready to be typed over.
+        if (failed != nullptr) {
+            GtkWidget* input = GetData(GTK_WIDGET(data), failed->key);
+            gtk_widget_grab_focus(input);
+            if (GTK_IS_ENTRY(input)) gtk_editable_select_region(GTK_EDITABLE(input), 0, -1);
+        }
         return 0;
     }
     gtk_main_quit();

@@ -1,0 +1,356 @@
+// The browser edition's way into the core: a run set up from settings text,
+// taken forward in slices (so that the page keeps answering between them) and
+// completed into a map of file name to contents, plus the settings table's
+// rows for the form. The files are written by the core's own writers into the
+// module's in-memory file system and read back from there.
+#include <emscripten/bind.h>
+#include <emscripten/emscripten.h>
+#include <emscripten/val.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/Globals.h"
+#include "output/DataFiles.h"
+#include "output/RunLock.h"
+#include "platform/Random.h"
+#include "run/Schedule.h"
+#include "run/SeededRun.h"
+#include "run/StartUp.h"
+#include "settings/GivenSettings.h"
+#include "settings/MeasuresTable.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsTable.h"
+
+using emscripten::val;
+
+namespace {
+
+// The run's state between slices: a replicate is set up in the slice after
+// the one whose step ended the previous replicate, as the schedule's loop does.
+bool sRunning = false;
+bool sReplicateDue = false;
+
+// The program's start-up, which the core leaves to each program: the line end
+// and the paths. The files go into the working folder of the module's
+// in-memory file system.
+void StartLikeAProgram() {
+    std::strcpy(gEndChar, "\n");
+    std::strcpy(gTexFilePath, "Textures/");
+    std::strcpy(gFilePath, "");
+}
+
+// The live chart's points since the page last took them: at every whole time
+// unit, before the output check (which empties the population at the stop
+// time), the replicate, the time, N and the trait frequencies. Only read from
+// the model, so a run writes the same files with or without a chart.
+struct LiveSample {
+    int replicate, time, n;
+    std::vector<double> frequency;
+};
+std::vector<LiveSample> sSamples;
+
+void Sample() {
+    LiveSample p{gReplicateCounter, gMasterClockInt / 100, gNumberOfRoduzuz, {}};
+    for (int t = 0; t < gNumberOfTraits; t++) {
+        double copies = 2.0 * gTraitGeneNumber[t] * gNumberOfRoduzuz;
+        p.frequency.push_back(copies > 0 ? gAlleleCount[t] / copies : 0.0);
+    }
+    sSamples.push_back(p);
+}
+
+val TakeSamples() {
+    val taken = val::array();
+    for (const LiveSample& s : sSamples) {
+        val point = val::object();
+        point.set("replicate", s.replicate);
+        point.set("time", s.time);
+        point.set("n", s.n);
+        point.set("frequency", val::array(s.frequency));
+        taken.call<void>("push", point);
+    }
+    sSamples.clear();
+    return taken;
+}
+
+val Refusal(const std::string& message) {
+    val result = val::object();
+    result.set("ok", false);
+    result.set("message", message);
+    return result;
+}
+
+// Sets a run up from the text of a settings file (the form's, a loaded file's
+// or the API's). seedText, when not empty, wins over the text's "seed =" line;
+// with neither the clock gives the seed. Returns {ok, seed} or {ok: false,
+// message}: a malformed text's message names "settings" and the line, a value
+// that fails its check gives the check's own message.
+val StartRun(const std::string& settingsText, const std::string& seedText) {
+    StartLikeAProgram();
+    sRunning = false;
+    SettingsFile file;
+    file.name = "settings";
+    std::string problem;
+    if (!ParseSettingsText(settingsText, &file, &problem)) return Refusal(problem);
+    uint32_t seed = 0;
+    if (!seedText.empty() && !ParseSeed(seedText, &seed))
+        return Refusal("bad seed '" + seedText + "' (a whole number 0-4294967295)");
+
+    ResetRunState();
+    GivenSettings source;
+    source.given = file.values;
+    const char* message = nullptr;
+    if (!CommitSettings(source, &message)) return Refusal(message);
+    std::string refusal;
+    if (!ClaimFileSet(&refusal)) return Refusal(refusal);
+
+    if (seedText.empty()) seed = file.seeded ? file.seed : ClockSeed();
+    SRand(seed);
+    PrepareRun();
+    SetFiles();
+    gExitFlag = 1;
+    sReplicateDue = true;
+    sRunning = true;
+    sSamples.clear();
+    val result = val::object();
+    result.set("ok", true);
+    result.set("seed", static_cast<double>(seed));
+    return result;
+}
+
+// One step of the schedule, with the set-up of a replicate when one is due.
+void OneStep() {
+    if (sReplicateDue) {
+        SetUpReplicate();
+        sReplicateDue = false;
+    }
+    TakeTimeStep();
+    if (gMasterClockInt % 100 == 0) Sample();
+    OutputCheck();
+    if (gExitFlag == 1) sReplicateDue = true;
+}
+
+// Takes steps for about budgetMs of wall time (at least one); returns true
+// when the run is over.
+bool StepFor(double budgetMs) {
+    if (!sRunning) return true;
+    const double end = emscripten_get_now() + budgetMs;
+    do {
+        OneStep();
+    } while (gExitFlag != 2 && emscripten_get_now() < end);
+    return gExitFlag == 2;
+}
+
+// Takes up to n steps (the 3-D view's steps per frame); returns true when the
+// run is over.
+bool StepCount(int n) {
+    if (!sRunning) return true;
+    for (int i = 0; i < n && gExitFlag != 2; i++) OneStep();
+    return gExitFlag == 2;
+}
+
+// Ends the run after the step in progress, like Escape: the files are
+// completed with what was reached.
+void StopRun() {
+    if (sRunning) gExitFlag = 2;
+}
+
+std::string ReadWholeFile(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Completes the files and hands them over as {file name: contents}; they are
+// removed from the in-memory file system, so runs do not pile up there.
+val FinishRun() {
+    val files = val::object();
+    if (!sRunning) return files;
+    const std::vector<std::string> names = FileSetNames();
+    CloseFiles();
+    sRunning = false;
+    for (const std::string& name : names) {
+        if (access(name.c_str(), F_OK) != 0) continue;
+        files.set(name, ReadWholeFile(name));
+        unlink(name.c_str());
+    }
+    return files;
+}
+
+val Progress() {
+    val p = val::object();
+    p.set("running", sRunning);
+    p.set("replicate", gReplicateCounter);
+    p.set("replicates", gReplicates);
+    p.set("time", gMasterClock);
+    p.set("stopTime", gStopTime);
+    p.set("n", gNumberOfRoduzuz);
+    return p;
+}
+
+val TraitNames() {
+    // The names are filled in with the defaults, which no run may have set yet.
+    if (gNumberOfTraits == 0) ResetRunState();
+    val out = val::array();
+    for (int t = 0; t < gNumberOfTraits; t++) out.call<void>("push", std::string(gIndexName[t]));
+    return out;
+}
+
+const char* const kInputNames[] = {"check", "text", "integer", "realSix", "realWhole", "radio",
+                                   "labelAbove"};
+const char* const kKindNames[] = {"text", "toggle", "whole", "real"};
+
+// The switch row whose parameter decides whether row is checked ("" when none):
+// its field is greyed out while that switch is off.
+std::string SwitchKeyOf(const SettingRow& row) {
+    if (row.onlyWhen == nullptr) return "";
+    for (int i = 0; i < kSettingRowCount; i++)
+        if (kSettingRows[i].toggle == row.onlyWhen) return kSettingRows[i].key;
+    return "";
+}
+
+val Text(const char* text) { return text != nullptr ? val(std::string(text)) : val::null(); }
+
+// The settings table as the form needs it: one object per row, in the order
+// of the checks.
+val SettingRows() {
+    val rows = val::array();
+    for (int i = 0; i < kSettingRowCount; i++) {
+        const SettingRow& r = kSettingRows[i];
+        val row = val::object();
+        row.set("key", std::string(r.key));
+        row.set("kind", std::string(kKindNames[static_cast<int>(r.kind)]));
+        row.set("defaultText", Text(r.defaultText));
+        row.set("meaning", Text(r.meaning));
+        row.set("range", Text(r.range));
+        row.set("section", static_cast<int>(r.section));
+        row.set("column", r.column);
+        row.set("row", r.row);
+        row.set("input", std::string(kInputNames[static_cast<int>(r.input)]));
+        row.set("label", Text(r.label));
+        row.set("tooltip", Text(r.tooltip));
+        row.set("onLabel", Text(r.onLabel));
+        row.set("offKey", Text(r.offKey));
+        row.set("offLabel", Text(r.offLabel));
+        row.set("offTooltip", Text(r.offTooltip));
+        row.set("switchKey", SwitchKeyOf(r));
+        rows.call<void>("push", row);
+    }
+    return rows;
+}
+
+val SettingsSections() {
+    val sections = val::array();
+    for (const SectionLayout& s : kSettingsSections) {
+        val section = val::object();
+        section.set("heading", std::string(s.heading));
+        section.set("column", s.column);
+        section.set("row", s.row);
+        section.set("columnEnd", s.columnEnd);
+        section.set("rowEnd", s.rowEnd);
+        sections.call<void>("push", section);
+    }
+    return sections;
+}
+
+// How many characters of text a number reads, as the settings readers read it
+// (strtod for a real, strtol for a whole number): the form's fields take what
+// keeps the whole text a number, as the desktop's entry filters do.
+int NumberLength(const std::string& text, bool real) {
+    char* end = nullptr;
+    if (real)
+        std::strtod(text.c_str(), &end);
+    else
+        std::strtol(text.c_str(), &end, 10);
+    return static_cast<int>(end - text.c_str());
+}
+
+// The text a field of the given input shows for a value, as the desktop's
+// entries show it: six decimals, no decimals, or a whole number.
+std::string EntryText(const std::string& input, const std::string& text) {
+    char shown[512];
+    if (input == "realSix")
+        std::snprintf(shown, sizeof shown, "%.6f", ReadReal(text.c_str()));
+    else if (input == "realWhole")
+        std::snprintf(shown, sizeof shown, "%.0f", ReadReal(text.c_str()));
+    else if (input == "integer" || input == "labelAbove")
+        std::snprintf(shown, sizeof shown, "%d", ReadWhole(text.c_str()));
+    else
+        return text;
+    return shown;
+}
+
+// A settings file's text from the form's values (one per row, in order), with
+// the seed when seedText is not empty: the same text as the desktop's Save.
+std::string SettingsText(const val& valueList, const std::string& seedText) {
+    std::vector<std::string> values = emscripten::vecFromJSArray<std::string>(valueList);
+    values.resize(kSettingRowCount);
+    uint32_t seed = 0;
+    const bool seeded = !seedText.empty() && ParseSeed(seedText, &seed);
+    return SettingsFileText(values, seeded ? &seed : nullptr);
+}
+
+// Reads a settings file's text as the desktop's Load does: {ok, values (one per
+// row, the defaults where the file gives none), seed (or null)}, or {ok: false,
+// message} naming the file and the line.
+val ReadSettings(const std::string& text, const std::string& name) {
+    SettingsFile file;
+    file.name = name;
+    std::string problem;
+    if (!ParseSettingsText(text, &file, &problem)) return Refusal(problem);
+    val result = val::object();
+    result.set("ok", true);
+    val values = val::array();
+    for (const std::string& v : SettingsFileValues(file)) values.call<void>("push", v);
+    result.set("values", values);
+    result.set("seed", file.seeded ? val(static_cast<double>(file.seed)) : val::null());
+    return result;
+}
+
+// The table of population measures as the charts and the overlay need it:
+// one object per column of the population file after the traits, in file
+// order.
+val MeasureRows() {
+    static const char* const kCharts[] = {"none", "population", "rates"};
+    val rows = val::array();
+    for (int i = 0; i < kMeasureRowCount; i++) {
+        const MeasureRow& r = kMeasureRows[i];
+        val row = val::object();
+        row.set("label", std::string(r.label));
+        row.set("chart", std::string(kCharts[static_cast<int>(r.chart)]));
+        row.set("chartPlace", r.chartPlace);
+        row.set("axisTitle", Text(r.axisTitle));
+        row.set("fromZero", r.fromZero);
+        row.set("overlay", Text(r.overlay));
+        row.set("overlayLine", r.overlayLine);
+        rows.call<void>("push", row);
+    }
+    return rows;
+}
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(roduzuz_core) {
+    emscripten::function("startRun", &StartRun);
+    emscripten::function("stepFor", &StepFor);
+    emscripten::function("stepCount", &StepCount);
+    emscripten::function("stopRun", &StopRun);
+    emscripten::function("finishRun", &FinishRun);
+    emscripten::function("progress", &Progress);
+    emscripten::function("takeSamples", &TakeSamples);
+    emscripten::function("traitNames", &TraitNames);
+    emscripten::function("settingRows", &SettingRows);
+    emscripten::function("measureRows", &MeasureRows);
+    emscripten::function("settingsSections", &SettingsSections);
+    emscripten::function("numberLength", &NumberLength);
+    emscripten::function("settingsText", &SettingsText);
+    emscripten::function("entryText", &EntryText);
+    emscripten::function("readSettings", &ReadSettings);
+}

@@ -5,5 +5,6 @@ file(GLOB RODUZUZ_CORE_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_LIST_DIR}/model/*.cpp ${CMAKE_CURRENT_LIST_DIR}/settings/*.cpp
   ${CMAKE_CURRENT_LIST_DIR}/output/*.cpp ${CMAKE_CURRENT_LIST_DIR}/platform/*.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run/Schedule.cpp ${CMAKE_CURRENT_LIST_DIR}/run/StartUp.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/run/SeededRun.cpp ${CMAKE_CURRENT_LIST_DIR}/run/StateFile.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/run/RunState.cpp ${CMAKE_CURRENT_LIST_DIR}/run/StateOptions.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/run/SeededRun.cpp ${CMAKE_CURRENT_LIST_DIR}/run/RunLines.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/run/StateFile.cpp ${CMAKE_CURRENT_LIST_DIR}/run/RunState.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/run/StateOptions.cpp)

@@ -12,21 +12,40 @@
 #include "settings/SettingsFile.h"
 
 namespace {
-std::string sSettingsAddition;
-}  // namespace
+// The text of the run's settings file as written at its start, and the lines
+// added to it since; a rewrite puts them together again.
+std::string sSettingsText;
+std::vector<std::string> sAddedLines;
 
-void SetSettingsAddition(const std::string& lines) { sSettingsAddition = lines; }
-const std::string& SettingsAddition() { return sSettingsAddition; }
+void WriteSettingsFile() {
+    std::string text = sSettingsText;
+    for (const std::string& line : sAddedLines) text += line + "\n";
+    WriteOutputFile(OutputFileName(kSettingsSuffix), text);
+}
+}  // namespace
 
 // "<base> Settings.txt": every setting and the seed, so that the run can be
 // repeated from the file alone. Written wherever the information file is.
 void OutputSettingsFile() {
-    WriteOutputFile(OutputFileName(kSettingsSuffix), SettingsFileText(RandSeed()) + sSettingsAddition);
+    sSettingsText = SettingsFileText(RandSeed());
+    WriteSettingsFile();
 }
 
+void AddSettingsLine(const std::string& line) {
+    sAddedLines.push_back(line);
+    if (!sSettingsText.empty()) WriteSettingsFile();
+}
+
+const std::vector<std::string>& AddedSettingsLines() { return sAddedLines; }
+
 namespace {
-void OpenInfoFiles() {
+// The information and settings files of a new file set; the settings file
+// starts with addedLines after the settings (a run continued from a state
+// keeps the lines its run had added).
+void OpenInfoFiles(const std::vector<std::string>& addedLines) {
     ResetFileFailures();
+    sSettingsText.clear();
+    sAddedLines = addedLines;
     if (gFileOut[kInfoFile]) {
         OutputInfoStart();
         OutputSettingsFile();
@@ -36,7 +55,7 @@ bool PopulationTableOn() { return gFileOut[kPopulationFile] || gFileOut[kVariati
 }  // namespace
 
 void SetFiles() {
-    OpenInfoFiles();
+    OpenInfoFiles({});
     if (PopulationTableOn()) {
         ClearPopulationTables();
         RemoveOldPopulationFiles();
@@ -44,8 +63,8 @@ void SetFiles() {
     if (gFileOut[kIndividualFiles]) OpenIndividualFiles();
 }
 
-void SetContinuedFiles() {
-    OpenInfoFiles();
+void SetContinuedFiles(const std::vector<std::string>& addedLines) {
+    OpenInfoFiles(addedLines);
     if (PopulationTableOn()) {
         FitPopulationTables();
         RemoveOldPopulationFiles();

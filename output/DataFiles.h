@@ -9,14 +9,11 @@
 #include "output/IndividualRecord.h"
 
 void SetFiles();
-// SetFiles for a run continued from a saved state: the information and
-// settings files anew, the population table kept as the state had it (made to
-// fit a changed stop time); the individual files are the state's to restore.
-void SetContinuedFiles();
-// Lines written after the settings and the seed in "<base> Settings.txt" (each
-// with its newline), e.g. the state a run was branched from; empty by default.
-void SetSettingsAddition(const std::string& lines);
-const std::string& SettingsAddition();
+// SetFiles for a run continued from a saved state: the information file anew,
+// the settings file anew with addedLines after the settings, the population
+// table kept as the state had it (made to fit a changed stop time); the
+// individual files are the state's to restore.
+void SetContinuedFiles(const std::vector<std::string>& addedLines);
 void WriteFirstPopulation();
 void WriteData();
 void ParseData();
@@ -27,6 +24,14 @@ void FlushIndividualFile();
 void OutputInfoStart();
 // Writes "<base> Settings.txt", the settings and seed that repeat the run.
 void OutputSettingsFile();
+// Adds a line after the settings of "<base> Settings.txt" (a stop, an event of
+// the run) and rewrites the file whole, under a temporary name in the same
+// folder renamed into place, so it is never seen cut. The lines are kept in
+// the order added until the next file set; without the information file there
+// is no settings file and only the list grows.
+void AddSettingsLine(const std::string& line);
+// The lines added to this run's settings file so far.
+const std::vector<std::string>& AddedSettingsLines();
 void OutputInfoEnd();
 // How many files of the current set failed to be created or written (each was
 // reported on standard error when it failed). Reset by SetFiles.

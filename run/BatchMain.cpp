@@ -25,6 +25,7 @@
 #include "settings/SettingsTable.h"
 #include "platform/Random.h"
 #include "platform/Version.h"
+#include "run/RunLines.h"
 #include "run/Schedule.h"
 #include "run/RunState.h"
 #include "run/SeededRun.h"
@@ -256,7 +257,8 @@ int ParseArguments(int argc, char** argv, Arguments* args, GivenSettings* source
 // there is none or it was put in place, otherwise the exit status.
 int LoadStartingState(const Arguments& args, const GivenSettings& source, const SettingsFile& file,
                       LoadedState* state) {
-    std::string path = !args.fromState.empty() ? args.fromState : file.fromState;
+    const RunLine* fromLine = FindRunLine(file, kFromStateKey);
+    std::string path = !args.fromState.empty() ? args.fromState : fromLine ? fromLine->value : "";
     if (args.resume) {
         if (!path.empty() || args.seeded || !args.settingsFile.empty())
             return UsageError("--resume takes no --from-state, --settings or --seed");
@@ -294,7 +296,8 @@ const uint32_t* BranchSeed(const Arguments& args, const SettingsFile& file, cons
     if (args.seeded) return &args.seed;
     // A settings file written by a branch: its seed is the branch's when it
     // differs from the state's own.
-    if (!file.fromState.empty() && file.seeded && file.seed != saved.seed) return &file.seed;
+    if (FindRunLine(file, kFromStateKey) != nullptr && file.seeded && file.seed != saved.seed)
+        return &file.seed;
     return nullptr;
 }
 
@@ -375,6 +378,11 @@ int main(int argc, char** argv) {
     }
     status = CheckStateTimes(args);
     if (status >= 0) return status;
+    std::string problem;
+    if (!TakeRunLines(file, &problem)) {
+        std::fprintf(stderr, "%s: %s\n", kProgram, problem.c_str());
+        return kUsageStatus;
+    }
     if (args.noClobber && !RefuseToReplace()) return 1;
     std::string refusal;
     if (!ClaimFileSet(&refusal)) {
@@ -389,7 +397,7 @@ int main(int argc, char** argv) {
     sShowProgress = isatty(STDERR_FILENO);
     if (continued) {
         // A branch is told in its settings file: the state it started from.
-        if (branched) SetSettingsAddition("from_state = " + state.name + "\n");
+        if (branched) state.addedLines = {std::string(kFromStateKey) + " = " + state.name};
         std::fprintf(stderr, "%s: continuing from \"%s\" at time %s of replicate %d", kProgram,
                      state.name.c_str(), StepTimeText(static_cast<int>(std::lround(state.time * 100))).c_str(),
                      state.replicate);
@@ -404,6 +412,9 @@ int main(int argc, char** argv) {
     if (sShowProgress) std::fprintf(stderr, "\n");
     bool plotted = !args.plot || PlotCompletedRun(kProgram);
 
+    if (sStopSignal == 0 && gReplayStopStep != 0)
+        std::fprintf(stderr, "%s: stopped as its settings file records, at time %.2f of replicate %d\n",
+                     kProgram, gReplayStopStep / 100.0, gReplayStopReplicate);
     if (sStopSignal != 0) {
         std::fprintf(stderr, "%s: stopped by signal %d at time %g of replicate %d\n", kProgram,
                      static_cast<int>(sStopSignal), gMasterClock, gReplicateCounter);

@@ -18,6 +18,7 @@
 #include "platform/Random.h"
 #include "platform/Version.h"
 #include "run/NoGraphics.h"
+#include "run/RunLines.h"
 #include "run/Schedule.h"
 #include "run/StartUp.h"
 #include "settings/SettingsFile.h"
@@ -98,6 +99,7 @@ bool ReadStartSettings(const std::string& path, std::vector<std::string>* texts)
         return false;
     }
     *texts = SettingsFileValues(file);
+    gWindowFile = file;
     if (!gWindowSeedFixed && file.seeded) {
         gWindowSeedSet = true;
         gWindowSeed = file.seed;
@@ -158,7 +160,7 @@ int main(int argc, char** argv) {
         OptionsScreen(shown);
         if (gGTKAnswer != 1) return 0;
         std::string refusal;
-        if (!ClaimFileSet(&refusal)) {
+        if (!TakeRunLines(gWindowFile, &refusal) || !ClaimFileSet(&refusal)) {
             RefuseRun(refusal);
             continue;
         }
@@ -179,7 +181,7 @@ int main(int argc, char** argv) {
         Graphics();
     else
         NoGraphics();
-    CloseFiles();
+    CompleteRun();
     ShowResults();
     return 0;
 }

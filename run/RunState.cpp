@@ -182,11 +182,12 @@ void TransferFileSet(IO& io, LoadedState& files) {
 
 std::string Body(bool withFiles) {
     StateWriter out;
+    Saver saver(out);
     out.Text(SettingsFileText(RandSeed()));
-    out.Text(SettingsAddition());
+    std::vector<std::string> added = AddedSettingsLines();
+    saver.List(added, "added lines", [](Saver& io, std::string& line) { io.Text(line); });
     out.Count(static_cast<uint32_t>(gCheckpointSteps));
     out.Count(RandState());
-    Saver saver(out);
     TransferRun(saver);
     LoadedState files;
     files.contents.assign(kMaxReplicates, std::string());
@@ -279,7 +280,9 @@ std::string PutBody(const std::string& body, LoadedState* summary) {
         ParseSettingsText(settings, &file, &ignored);
         seed = file.seed;
     }
-    const std::string addition = in.Text();
+    Loader lines(in);
+    std::vector<std::string> added;
+    lines.List(added, "added lines", [](Loader& io, std::string& line) { io.Text(line); });
     const uint32_t checkpointSteps = in.Count(1u << 30, "steps between checkpoints");
     const uint32_t state = in.Count();
     Loader loader(in);
@@ -292,12 +295,12 @@ std::string PutBody(const std::string& body, LoadedState* summary) {
     if (!in.AtEnd()) return "damaged: bytes follow its last part";
     SRand(seed);
     SetRandState(state);
-    SetSettingsAddition(addition);
     if (summary != nullptr) {
         summary->contents = std::move(files.contents);
         summary->open = std::move(files.open);
         summary->failed = std::move(files.failed);
         summary->settingsText = settings;
+        summary->addedLines = added;
         summary->checkpointSteps = static_cast<int>(checkpointSteps);
         summary->replicate = gExitFlag == 1 ? gReplicateCounter - 1 : gReplicateCounter;
         summary->time = gMasterClock;

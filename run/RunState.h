@@ -29,6 +29,9 @@ struct LoadedState {
     double time = 0;           // and the time
     bool replicateEnded = false;  // a replicate had ended before it was taken
     int checkpointSteps = 0;      // the run's checkpoint interval (0: none)
+    // The lines the run had added after the settings of its settings file (a
+    // branch's from_state line, ...); a continuation starts its file with them.
+    std::vector<std::string> addedLines;
     // The individual files as far as they were written (open[k] false: file
     // k + 1 was not open), and the files that had failed.
     std::vector<std::string> contents;

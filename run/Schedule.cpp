@@ -5,15 +5,44 @@
 #include "output/DataFiles.h"
 #include "output/ReadData.h"
 #include "platform/Random.h"
+#include "settings/SettingsFile.h"
+
+int gReplayStopReplicate = 0;
+int gReplayStopStep = 0;
 
 namespace {
 bool PopulationTableOn() { return gFileOut[kPopulationFile] || gFileOut[kVariationFile]; }
+
+// The replicate of the last step taken (the counter has moved on when that
+// step ended its replicate), and whether the last replicate reached its end:
+// together they say where a run that ended early stopped.
+int sLastStepReplicate = 0;
+bool sRunCompleted = false;
+
+bool OutputRowAndEnd() {
+    double rows = gMasterClock / gOutputStep;
+    if (rows != static_cast<int>(rows)) return false;
+    TotalStats();
+    FinalStats();
+    if (PopulationTableOn()) WriteData();
+    if (gMasterClock != gStopTime) return false;
+    EndReplicate();
+    return true;
+}
 }  // namespace
 
 void PrepareRun() {
     // The settings screen may have changed the mutation rate after ReadData
     // derived the factor from the default; the run uses the rate the user set.
     gMutationFactor = MutationFactorFor(gMutationRate);
+    sLastStepReplicate = 0;
+    sRunCompleted = false;
+}
+
+void CompleteRun() {
+    if (!sRunCompleted && sLastStepReplicate > 0)
+        AddSettingsLine(StoppedLine(sLastStepReplicate, gMasterClockInt));
+    CloseFiles();
 }
 
 void SetUpReplicate() {
@@ -40,14 +69,11 @@ void TakeTimeStep() {
 }
 
 bool OutputCheck() {
-    double rows = gMasterClock / gOutputStep;
-    if (rows != static_cast<int>(rows)) return false;
-    TotalStats();
-    FinalStats();
-    if (PopulationTableOn()) WriteData();
-    if (gMasterClock != gStopTime) return false;
-    EndReplicate();
-    return true;
+    sLastStepReplicate = gReplicateCounter;
+    const bool ended = OutputRowAndEnd();
+    if (gReplayStopStep == gMasterClockInt && gReplayStopReplicate == sLastStepReplicate)
+        gExitFlag = 2;
+    return ended;
 }
 
 void EndReplicate() {
@@ -57,6 +83,7 @@ void EndReplicate() {
     KillBlockList();
     if (gReplicateCounter == gReplicates) {
         gExitFlag = 2;
+        sRunCompleted = true;
     } else {
         gReplicateCounter += 1;
         gExitFlag = 1;

@@ -5,6 +5,7 @@
 #include "output/DataFiles.h"
 #include "output/ReadData.h"
 #include "platform/Random.h"
+#include "run/RunLines.h"
 #include "run/RunState.h"
 #include "run/Schedule.h"
 
@@ -17,7 +18,7 @@ void ResetRunState() {
     gMasterClockInt = 0;
     gMasterClock = 0;
     gAverageColor1 = gAverageColor2 = gAverageColor3 = 0;
-    SetSettingsAddition(std::string());
+    ClearRunLines();
 }
 
 void RunSeeded(uint32_t seed, void (*afterStep)(), void (*driveRun)()) {
@@ -28,18 +29,18 @@ void RunSeeded(uint32_t seed, void (*afterStep)(), void (*driveRun)()) {
         driveRun();
     else
         RunAllReplicates(afterStep);
-    CloseFiles();
+    CompleteRun();
 }
 
 void RunFromState(const LoadedState& state, const uint32_t* seed, void (*afterStep)(),
                   void (*driveRun)()) {
     if (seed != nullptr) SRand(*seed);
     PrepareRun();
-    SetContinuedFiles();
+    SetContinuedFiles(state.addedLines);
     RestoreStateFiles(state);
     if (driveRun)
         driveRun();
     else
         ContinueReplicates(afterStep);
-    CloseFiles();
+    CompleteRun();
 }

@@ -61,7 +61,95 @@ std::string At(const SettingsFile& file, int line, const std::string& what) {
     return file.name + ":" + std::to_string(line) + ": " + what;
 }
 
+std::string StoppedFormProblem(const std::string& value) {
+    int replicate, step;
+    if (ParseStopped(value, &replicate, &step)) return std::string();
+    return "bad stopped line \"" + value +
+           "\" (a replicate from 1 and a time after 0 with at most two decimals)";
+}
+
+// The lines a run may add after the settings: its key, whether it may appear
+// more than once, and the check of its form (the complaint, or empty). What
+// they mean is the run's business.
+struct RunLineKey {
+    const char* key;
+    bool repeatable;
+    std::string (*formProblem)(const std::string& value);
+};
+
+std::string FromStateFormProblem(const std::string& value) {
+    return value.empty() ? "from_state needs a file name" : std::string();
+}
+
+const RunLineKey kRunLineKeys[] = {
+    {kStoppedKey, false, StoppedFormProblem},
+    {kFromStateKey, false, FromStateFormProblem},
+};
+
+const RunLineKey* FindRunLineKey(const std::string& key) {
+    for (const RunLineKey& known : kRunLineKeys)
+        if (key == known.key) return &known;
+    return nullptr;
+}
+
+// Takes a run line into the file; false with the message when it is given
+// twice but may not be, or does not have its form.
+bool TakeRunLine(const RunLineKey& known, const std::string& value, int number,
+                 SettingsFile* file, std::string* message) {
+    const RunLine* first = FindRunLine(*file, known.key);
+    if (first != nullptr && !known.repeatable) {
+        *message = At(*file, number, "\"" + std::string(known.key) + "\" given twice (first on line " +
+                                         std::to_string(first->line) + ")");
+        return false;
+    }
+    const std::string problem = known.formProblem ? known.formProblem(value) : std::string();
+    if (!problem.empty()) {
+        *message = At(*file, number, problem);
+        return false;
+    }
+    file->runLines.push_back({known.key, value, number});
+    return true;
+}
+
 }  // namespace
+
+std::string StoppedLine(int replicate, int step) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%s = %d %d.%02d", kStoppedKey, replicate, step / 100,
+                  step % 100);
+    return text;
+}
+
+bool ParseStopped(const std::string& value, int* replicate, int* step) {
+    std::istringstream in(value);
+    std::string first, second, rest;
+    if (!(in >> first >> second) || (in >> rest)) return false;
+    if (!WholeNumberText(first) || first[0] == '-' || first[0] == '+') return false;
+    const long r = std::strtol(first.c_str(), nullptr, 10);
+    // The time is read as whole hundredths from its digits, never through a
+    // double, so that the step is exact.
+    const size_t point = second.find('.');
+    const std::string whole = second.substr(0, point);
+    const std::string fraction = point == std::string::npos ? "" : second.substr(point + 1);
+    auto digits = [](const std::string& t) {
+        return t.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (whole.empty() || whole.size() > 7 || !digits(whole) || fraction.size() > 2 ||
+        !digits(fraction) || (point != std::string::npos && fraction.empty()))
+        return false;
+    long s = std::strtol(whole.c_str(), nullptr, 10) * 100;
+    if (!fraction.empty()) s += std::strtol((fraction + "0").substr(0, 2).c_str(), nullptr, 10);
+    if (r < 1 || r > 1000000 || s < 1) return false;
+    *replicate = static_cast<int>(r);
+    *step = static_cast<int>(s);
+    return true;
+}
+
+const RunLine* FindRunLine(const SettingsFile& file, const std::string& key) {
+    for (const RunLine& line : file.runLines)
+        if (line.key == key) return &line;
+    return nullptr;
+}
 
 bool ParseSeed(const std::string& text, uint32_t* seed) {
     if (text.empty() || text.size() > 10) return false;
@@ -102,12 +190,8 @@ bool ParseSettingsText(const std::string& text, SettingsFile* file, std::string*
             seedLine = number;
             continue;
         }
-        if (key == "from_state") {
-            if (!file->fromState.empty() || value.empty()) {
-                *message = At(*file, number, value.empty() ? "from_state needs a file name" : "from_state given twice");
-                return false;
-            }
-            file->fromState = value;
+        if (const RunLineKey* known = FindRunLineKey(key)) {
+            if (!TakeRunLine(*known, value, number, file, message)) return false;
             continue;
         }
         const SettingRow* row = FindSettingRow(key.c_str());

@@ -1,8 +1,10 @@
 // Settings files: plain text, one "key = value" a line with the keys of the
 // settings table, "#" comment lines and blank lines, and an optional
-// "seed = N" and "from_state = FILE". Reading one checks its form (every key known and given once,
+// "seed = N". Reading one checks its form (every key known and given once,
 // switches and numbers well formed); the values themselves are checked when
 // they are committed through the table, and a failure is traced to its line.
+// A run may add lines after the settings that record what happened in it
+// ("stopped = 2 450.00"); the reader hands those to the run that replays it.
 #pragma once
 
 #include <cstdint>
@@ -13,16 +15,39 @@
 
 #include "settings/SettingsTable.h"
 
+// A line that follows the settings and records what happened in the run,
+// with the line it came from (for messages).
+struct RunLine {
+    std::string key;
+    std::string value;
+    int line = 0;
+};
+
 struct SettingsFile {
     std::string name;  // as the user gave it, for messages
     std::map<std::string, std::string> values;
     std::map<std::string, int> lines;  // the line of each key given
     bool seeded = false;
     uint32_t seed = 0;
-    // "from_state = FILE": the run was continued from a saved state (the
-    // settings are then those it ran with, the seed the one it was given then).
-    std::string fromState;
+    std::vector<RunLine> runLines;  // in the file's order
 };
+
+// The key of the line a run continued from a saved state with a new seed or
+// new settings adds: "from_state = <the state's file as given>". A replay
+// starts from that state (the settings are those the branch ran with; the seed
+// is the branch's when it differs from the state's own).
+const char* const kFromStateKey = "from_state";
+// The key of the line a stopped run adds: "stopped = <replicate> <time>", the
+// time with two decimals so that it names the step exactly.
+const char* const kStoppedKey = "stopped";
+// The line itself, for the step count (hundredths of a time unit) reached.
+std::string StoppedLine(int replicate, int step);
+// Reads the value of a stopped line: a replicate from 1 and a time after 0
+// with at most two decimals, as a whole number of steps. False when it does
+// not have that form.
+bool ParseStopped(const std::string& value, int* replicate, int* step);
+// The file's stopped line, or nullptr when it has none.
+const RunLine* FindRunLine(const SettingsFile& file, const std::string& key);
 
 // A whole number 0 .. 4294967295 in decimal digits, nothing else.
 bool ParseSeed(const std::string& text, uint32_t* seed);

@@ -9,6 +9,7 @@
 #include "output/DataFiles.h"
 #include "output/ReadData.h"
 #include "run/Schedule.h"
+#include "settings/SettingsFile.h"
 
 namespace {
 std::vector<std::string> gCalls;
@@ -35,6 +36,8 @@ void KillBlockList() { Call("KillBlockList"); }
 void TotalStats() { Call("TotalStats"); }
 void FinalStats() { Call("FinalStats"); }
 void WriteFirstPopulation() { Call("WriteFirstPopulation"); }
+void AddSettingsLine(const std::string& line) { Call("AddSettingsLine(" + line + ")"); }
+void CloseFiles() { Call("CloseFiles"); }
 void WriteData() { Call("WriteData@row" + std::to_string(static_cast<int>(gMasterClock / gOutputStep))); }
 
 namespace {
@@ -113,6 +116,59 @@ TEST_F(Schedule, EscapeStopsAfterTheStepWithoutReplicateEnd) {
     });
     EXPECT_EQ(gMasterClockInt, 150);
     for (const std::string& c : gCalls) EXPECT_EQ(c.find("KillVobbleList"), std::string::npos);
+}
+
+// Where a run ends early is what its settings file records, and a replay of
+// that record stops after the same step: in a replicate, and on the step that
+// ended a replicate (the counter has moved on by then).
+TEST_F(Schedule, StopIsRecordedAndReplayedAtTheSameStep) {
+    struct Case {
+        int stopAfter;      // steps of the run, 0: to its end
+        const char* where;  // the value of the stopped line, "" for none
+        int replicate;      // the replicate counter after the stop
+    };
+    const Case cases[] = {
+        {150, "1 1.50", 1},
+        {200, "1 2.00", 2},
+        {201, "2 0.01", 2},
+        {0, "", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stopAfter);
+        gStopTime = 2;
+        gOutputStep = 1;
+        gReplicates = 2;
+        gReplicateCounter = 1;
+        static int steps, stopAfter;
+        steps = 0;
+        stopAfter = c.stopAfter;
+        gCalls.clear();
+        PrepareRun();
+        RunAllReplicates([] {
+            if (++steps == stopAfter) gExitFlag = 2;
+        });
+        CompleteRun();
+        ASSERT_GE(gCalls.size(), 2u);
+        EXPECT_EQ(gCalls.back(), "CloseFiles@" + std::to_string(gMasterClockInt));
+        if (c.stopAfter == 0) {
+            EXPECT_EQ(gCalls.end()[-2].find("AddSettingsLine"), std::string::npos);
+            continue;
+        }
+        EXPECT_EQ(gCalls.end()[-2], "AddSettingsLine(stopped = " + std::string(c.where) + ")@" +
+                                        std::to_string(gMasterClockInt));
+
+        // The replay: the same calls, the same stop, without any key.
+        const std::vector<std::string> original = gCalls;
+        ASSERT_TRUE(ParseStopped(c.where, &gReplayStopReplicate, &gReplayStopStep));
+        gReplicateCounter = 1;
+        gCalls.clear();
+        PrepareRun();
+        RunAllReplicates(nullptr);
+        CompleteRun();
+        EXPECT_EQ(gCalls, original);
+        EXPECT_EQ(gReplicateCounter, c.replicate);
+        gReplayStopReplicate = gReplayStopStep = 0;
+    }
 }
 
 TEST_F(Schedule, PrepareRunUsesTheCommittedMutationRate) {

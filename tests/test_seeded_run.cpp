@@ -2,11 +2,15 @@
 // ran before it in the process, even a run stopped half way.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "../bench/SeededRun.h"
+#include "run/RunLines.h"
+#include "settings/SettingsFile.h"
 
 namespace {
 
@@ -47,6 +51,47 @@ TEST(SeededRun, RepeatsWhateverRanBefore) {
     // A different seed does change the files, so the comparison can tell.
     ASSERT_TRUE(seeded::Run(base + "/seed6", 6, kSmall, false).settingsOk);
     EXPECT_FALSE(seeded::SameFiles(base + "/first", base + "/seed6", &why));
+    std::filesystem::remove_all(base);
+}
+
+// A run stopped in its second replicate records where in its settings file;
+// a replay of that file stops there too and writes the same files, byte for
+// byte, settings file included. A stop past the run is refused.
+TEST(SeededRun, StoppedRunReplaysToTheSameStop) {
+    const std::string base = std::filesystem::temp_directory_path() /
+                             ("test_seeded_stop." + std::to_string(getpid()));
+    std::filesystem::remove_all(base);
+    StoppedRun(base + "/stopped", 2000 + 345);
+    const std::string settings = base + "/stopped/Other Settings.txt";
+    SettingsFile file;
+    std::string message;
+    ASSERT_TRUE(ReadSettingsFile(settings, &file, &message)) << message;
+    const RunLine* stopped = FindRunLine(file, kStoppedKey);
+    ASSERT_NE(stopped, nullptr);
+    EXPECT_EQ(stopped->value, "2 3.45");
+
+    std::filesystem::create_directories(base + "/replay");
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(base + "/replay");
+    ResetRunState();
+    GivenSettings source;
+    source.given = file.values;
+    const char* failure = nullptr;
+    ASSERT_TRUE(CommitSettings(source, &failure)) << failure;
+    ASSERT_TRUE(TakeRunLines(file, &message)) << message;
+    RunSeeded(file.seed, nullptr);
+    std::filesystem::current_path(previous);
+    std::string why;
+    EXPECT_TRUE(seeded::SameFiles(base + "/stopped", base + "/replay", &why)) << why;
+    EXPECT_EQ(gReplicateCounter, 2);
+
+    file.runLines[0].value = "4 1.00";
+    EXPECT_FALSE(TakeRunLines(file, &message));
+    EXPECT_EQ(message, settings + ":" + std::to_string(stopped->line) +
+                           ": stopped in replicate 4 of a run of 3");
+    file.runLines[0].value = "1 20.01";
+    EXPECT_FALSE(TakeRunLines(file, &message));
+    EXPECT_EQ(gReplayStopStep, 0);
     std::filesystem::remove_all(base);
 }
 

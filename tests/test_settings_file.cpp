@@ -78,4 +78,51 @@ TEST_F(SettingsFileTest, FailureNamesTheLineThatGaveTheValue) {
     EXPECT_EQ(FailureInFile(file, nullptr, "M"), "M");
 }
 
+// The line a stopped run adds: read back to the exact step, given once, and
+// refused with its line when it does not have its form.
+TEST_F(SettingsFileTest, StoppedLineReadsBackToTheStep) {
+    EXPECT_EQ(StoppedLine(3, 45000), "stopped = 3 450.00");
+    EXPECT_EQ(StoppedLine(1, 7), "stopped = 1 0.07");
+    SettingsFile file;
+    file.name = "s.txt";
+    std::string message;
+    ASSERT_TRUE(ParseSettingsText("fSimEnd = 500\nseed = 4\nstopped = 3 450.00\n", &file, &message))
+        << message;
+    const RunLine* stopped = FindRunLine(file, kStoppedKey);
+    ASSERT_NE(stopped, nullptr);
+    EXPECT_EQ(stopped->line, 3);
+    int replicate = 0, step = 0;
+    ASSERT_TRUE(ParseStopped(stopped->value, &replicate, &step));
+    EXPECT_EQ(replicate, 3);
+    EXPECT_EQ(step, 45000);
+    // 0.29 * 100 is 28.999... as a double: the step comes from the digits.
+    ASSERT_TRUE(ParseStopped("1 0.29", &replicate, &step));
+    EXPECT_EQ(step, 29);
+    ASSERT_TRUE(ParseStopped("2 7", &replicate, &step));
+    EXPECT_EQ(step, 700);
+
+    const struct {
+        const char* text;
+        const char* message;
+    } bad[] = {
+        {"stopped = 1 2.00\nstopped = 1 3.00\n", "s.txt:2: \"stopped\" given twice (first on line 1)"},
+        {"stopped = 0 2.00\n", "s.txt:1: bad stopped line \"0 2.00\""},
+        {"stopped = 1 0.00\n", "s.txt:1: bad stopped line \"1 0.00\""},
+        {"stopped = 1 2.005\n", "s.txt:1: bad stopped line \"1 2.005\""},
+        {"stopped = 1\n", "s.txt:1: bad stopped line \"1\""},
+        {"stopped = 1 2 3\n", "s.txt:1: bad stopped line \"1 2 3\""},
+        {"stopped = -1 2\n", "s.txt:1: bad stopped line \"-1 2\""},
+        {"stopped = 1 -2\n", "s.txt:1: bad stopped line \"1 -2\""},
+        {"stopped = 1 2.\n", "s.txt:1: bad stopped line \"1 2.\""},
+        {"stopped = 1 1e3\n", "s.txt:1: bad stopped line \"1 1e3\""},
+        {"Stopped = 1 2.00\n", "s.txt:1: unknown key \"Stopped\""},
+    };
+    for (const auto& c : bad) {
+        SettingsFile other;
+        other.name = "s.txt";
+        EXPECT_FALSE(ParseSettingsText(c.text, &other, &message)) << c.text;
+        EXPECT_EQ(message.substr(0, std::string(c.message).size()), c.message) << c.text;
+    }
+}
+
 }  // namespace

@@ -16,7 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "model/Block.h"
 #include "model/Globals.h"
+#include "model/Resource.h"
+#include "model/Vobble.h"
 #include "output/DataFiles.h"
 #include "output/RunLock.h"
 #include "platform/Random.h"
@@ -36,6 +39,9 @@ namespace {
 // the one whose step ended the previous replicate, as the schedule's loop does.
 bool sRunning = false;
 bool sReplicateDue = false;
+// Organisms alive after each step, summed over the run (the benchmark's
+// measure of work, counted as roduzuz-bench counts it).
+double sOrganismSteps = 0;
 
 // The program's start-up, which the core leaves to each program: the line end
 // and the paths. The files go into the working folder of the module's
@@ -86,12 +92,22 @@ val Refusal(const std::string& message) {
     return result;
 }
 
+// Settings for a run in the 3-D view: as given, with the graphics switch on,
+// so that the information and settings files record the view as the desktop
+// view's runs do.
+class ViewSettings : public GivenSettings {
+public:
+    bool Toggle(const char* key) override {
+        return std::strcmp(key, "bGraphics") == 0 || GivenSettings::Toggle(key);
+    }
+};
+
 // Sets a run up from the text of a settings file (the form's, a loaded file's
 // or the API's). seedText, when not empty, wins over the text's "seed =" line;
 // with neither the clock gives the seed. Returns {ok, seed} or {ok: false,
 // message}: a malformed text's message names "settings" and the line, a value
 // that fails its check gives the check's own message.
-val StartRun(const std::string& settingsText, const std::string& seedText) {
+val StartRun(const std::string& settingsText, const std::string& seedText, bool inView) {
     StartLikeAProgram();
     sRunning = false;
     SettingsFile file;
@@ -103,7 +119,9 @@ val StartRun(const std::string& settingsText, const std::string& seedText) {
         return Refusal("bad seed '" + seedText + "' (a whole number 0-4294967295)");
 
     ResetRunState();
-    GivenSettings source;
+    GivenSettings plain;
+    ViewSettings view;
+    GivenSettings& source = inView ? view : plain;
     source.given = file.values;
     const char* message = nullptr;
     if (!CommitSettings(source, &message)) return Refusal(message);
@@ -118,6 +136,7 @@ val StartRun(const std::string& settingsText, const std::string& seedText) {
     sReplicateDue = true;
     sRunning = true;
     sSamples.clear();
+    sOrganismSteps = 0;
     val result = val::object();
     result.set("ok", true);
     result.set("seed", static_cast<double>(seed));
@@ -133,6 +152,7 @@ void OneStep() {
     TakeTimeStep();
     if (gMasterClockInt % 100 == 0) Sample();
     OutputCheck();
+    sOrganismSteps += gNumberOfRoduzuz;
     if (gExitFlag == 1) sReplicateDue = true;
 }
 
@@ -174,7 +194,7 @@ val FinishRun() {
     val files = val::object();
     if (!sRunning) return files;
     const std::vector<std::string> names = FileSetNames();
-    CloseFiles();
+    CompleteRun();
     sRunning = false;
     for (const std::string& name : names) {
         if (access(name.c_str(), F_OK) != 0) continue;
@@ -183,6 +203,8 @@ val FinishRun() {
     }
     return files;
 }
+
+double OrganismSteps() { return sOrganismSteps; }
 
 val Progress() {
     val p = val::object();
@@ -314,6 +336,78 @@ val ReadSettings(const std::string& text, const std::string& name) {
     return result;
 }
 
+// ---- the 3-D view's scene, drawn by the page ----
+
+// The body models of the desktop view: 1 male, 2 juvenile, 3 female waiting,
+// 4 fertile female (0: none), chosen as the desktop view chooses its lists.
+int BodyKind(const Vobble& v) {
+    const double gender = v.Record[kGender];
+    if (gender == kGenderMale) return v.Record[kAdultSize] > v.IntSize ? 2 : 1;
+    if (gender != kGenderFemale) return 0;
+    const double fert = v.Record[kFertFlag];
+    if (fert == kFemaleJuvenile) return 2;
+    if (fert == kFemaleWaiting) return 3;
+    if (fert == kFemaleFertile) return 4;
+    return 0;
+}
+
+// What the field holds now, as flat lists of numbers: organisms (x, y, size
+// class, body kind or 0 for an egg, red, green, blue, heading), uneaten food
+// (x, y, kind, size) and blocks and tiles (x, y, texture, type).
+val Scene() {
+    std::vector<float> organisms, food, blocks;
+    organisms.reserve(gRoduzuz.size() * 8);
+    for (const Vobble& v : gRoduzuz) {
+        const bool egg = v.Record[kAge] == 0;
+        organisms.insert(organisms.end(),
+                         {static_cast<float>(v.X), static_cast<float>(v.Y),
+                          static_cast<float>(v.IntSize), static_cast<float>(egg ? 0 : BodyKind(v)),
+                          static_cast<float>(v.Record[kColor1]), static_cast<float>(v.Record[kColor2]),
+                          static_cast<float>(v.Record[kColor3]), static_cast<float>(v.Record[kDir])});
+    }
+    for (const Resource& r : gResources)
+        if (!r.Eaten)
+            food.insert(food.end(), {static_cast<float>(r.X), static_cast<float>(r.Y),
+                                     static_cast<float>(r.Kind), static_cast<float>(r.Size)});
+    for (const Block& b : gBlocks)
+        blocks.insert(blocks.end(), {static_cast<float>(b.X), static_cast<float>(b.Y),
+                                     static_cast<float>(b.Texture), static_cast<float>(b.Type)});
+    // Copies, since the vectors' memory is gone when this returns.
+    auto copy = [](const std::vector<float>& v) {
+        return val(emscripten::typed_memory_view(v.size(), v.data())).call<val>("slice");
+    };
+    val scene = val::object();
+    scene.set("organisms", copy(organisms));
+    scene.set("food", copy(food));
+    scene.set("blocks", copy(blocks));
+    return scene;
+}
+
+// The figures of the view's overlay: the run's state, the measures the table
+// of measures puts on the overlay, the allele frequencies and the seed.
+val ViewFigures() {
+    val f = val::object();
+    f.set("time", gMasterClock);
+    f.set("stopTime", gStopTime);
+    f.set("replicate", gReplicateCounter);
+    f.set("replicates", gReplicates);
+    f.set("totalNew", gTotalNewRoduzuz);
+    f.set("n", gNumberOfRoduzuz);
+    f.set("seed", static_cast<double>(RandSeed()));
+    val measures = val::array();
+    for (const MeasureRow* row : OverlayMeasures()) {
+        val m = val::object();
+        m.set("label", std::string(row->overlay));
+        m.set("value", MeasureValue(*row));
+        measures.call<void>("push", m);
+    }
+    f.set("measures", measures);
+    val alleles = val::array();
+    for (int t = 0; t < gNumberOfTraits; t++) alleles.call<void>("push", gAlleleFreq[t]);
+    f.set("alleles", alleles);
+    return f;
+}
+
 // The table of population measures as the charts and the overlay need it:
 // one object per column of the population file after the traits, in file
 // order.
@@ -344,10 +438,13 @@ EMSCRIPTEN_BINDINGS(roduzuz_core) {
     emscripten::function("stopRun", &StopRun);
     emscripten::function("finishRun", &FinishRun);
     emscripten::function("progress", &Progress);
+    emscripten::function("organismSteps", &OrganismSteps);
     emscripten::function("takeSamples", &TakeSamples);
     emscripten::function("traitNames", &TraitNames);
     emscripten::function("settingRows", &SettingRows);
     emscripten::function("measureRows", &MeasureRows);
+    emscripten::function("scene", &Scene);
+    emscripten::function("viewFigures", &ViewFigures);
     emscripten::function("settingsSections", &SettingsSections);
     emscripten::function("numberLength", &NumberLength);
     emscripten::function("settingsText", &SettingsText);

@@ -6,7 +6,8 @@ if(RODUZUZ_SANITIZE)
   return()
 endif()
 
-add_test(NAME web_build COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/build.sh)
+add_test(NAME web_build COMMAND ${CMAKE_COMMAND} -E env RODUZUZ_TEXTURES=${CMAKE_BINARY_DIR}/Textures
+  bash ${CMAKE_CURRENT_LIST_DIR}/build.sh)
 set_tests_properties(web_build PROPERTIES FIXTURES_SETUP web_site LABELS web TIMEOUT 900)
 
 file(GLOB WEB_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/tests/*.test.js)

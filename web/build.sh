@@ -31,6 +31,26 @@ cp -r web/site/. "$OUT/site.new/"
 cp "$OUT/core/roduzuz-core.js" "$OUT/site.new/"
 cp web/node_modules/uplot/dist/uPlot.iife.min.js web/node_modules/uplot/dist/uPlot.min.css \
    web/node_modules/uplot/LICENSE "$OUT/site.new/lib/"
+# The 3-D view's textures, as the desktop build draws them (tools/make_textures
+# into build/Textures/), inside a script: a page opened from file:// may not
+# read files beside it. Texture n of the view is the n-th file of the list.
+TEXTURES=${RODUZUZ_TEXTURES:-build/Textures}
+{
+  echo "// The 3-D view's textures (uncompressed TGA, base64), made by web/build.sh."
+  echo "globalThis.roduzuzTextures = {"
+  n=0
+  for f in texture1 texture4 texture5 texture6 texture7 texture8 texture9 texture11 \
+           texture12 texture23 texture24 texture25; do
+    n=$((n + 1))
+    if [ -f "$TEXTURES/$f.tga" ]; then
+      echo "  $n: '$(base64 -w0 "$TEXTURES/$f.tga")',"
+    fi
+  done
+  echo "};"
+} > "$OUT/site.new/textures.js"
+[ -f "$TEXTURES/texture1.tga" ] ||
+  echo "web/build.sh: no textures in $TEXTURES (build the desktop programs first): the view is drawn without them" >&2
+
 rm -rf "$OUT/site"
 mv "$OUT/site.new" "$OUT/site"
 

@@ -1,6 +1,6 @@
 // Serves the built site (build-web/site/) on http://127.0.0.1:PORT/ for
 // ./run.sh --web: static files only, from that folder only, on this machine
-// only. Usage: node web/serve.js [PORT]
+// only. Usage: node web/serve.js [PORT]  (default 8080)
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -52,6 +52,7 @@ server.on('error', (e) => {
   console.error(`roduzuz web: cannot serve on 127.0.0.1:${PORT}: ${e.message}`);
   process.exit(1);
 });
+// Port 0 takes a free one (the tests do); the address printed is the real one.
 server.listen(PORT, '127.0.0.1', () => {
-  console.log(`Roduzuz in the browser: http://127.0.0.1:${PORT}/  (Ctrl-C ends)`);
+  console.log(`Roduzuz in the browser: http://127.0.0.1:${server.address().port}/  (Ctrl-C ends)`);
 });

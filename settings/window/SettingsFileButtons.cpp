@@ -14,6 +14,7 @@
 bool gWindowSeedSet = false;
 bool gWindowSeedFixed = false;
 uint32_t gWindowSeed = 0;
+SettingsFile gWindowFile;
 
 namespace {
 
@@ -102,6 +103,7 @@ void load_clicked(GtkWidget*, gpointer window) {
         return;
     }
     FillSettingsWindow(GTK_WIDGET(window), SettingsFileValues(file));
+    gWindowFile = file;
     if (!gWindowSeedFixed) {
         gWindowSeedSet = file.seeded;
         gWindowSeed = file.seed;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "settings/SettingsFile.h"
+
 // Shows the settings window and runs it until the user ran (gGTKAnswer 1) or
 // left (gGTKAnswer 2, Exit Program or the close box); returns gGTKAnswer != 0.
 // With texts (one per row of the settings table), the inputs show those
@@ -57,6 +59,10 @@ void real_entry_insert(GtkEditable* editable, const gchar* text, gint length, gi
 extern bool gWindowSeedSet;
 extern bool gWindowSeedFixed;
 extern uint32_t gWindowSeed;
+// The file the window was last filled from (by --settings or Load...), for its
+// run lines ("stopped = ...") and its name in their messages: a run started
+// from the window repeats what the file records. Empty until a file is loaded.
+extern SettingsFile gWindowFile;
 
 // Puts texts (one per row of the settings table, in its order) into the
 // window's inputs; commits nothing.

@@ -41,12 +41,19 @@
   // A whole run. hooks.onSlice(core) is called after every slice (progress,
   // live chart); hooks.onStart({seed}) once the settings passed. Resolves to
   // {file name: contents}; refused settings reject with their message.
+  // hooks.drive(core), when given, takes the run forward in place of the
+  // slices (the 3-D view's frames) and resolves when it is over.
   async function run(settingsText, seed, hooks) {
     const m = await core();
-    const started = m.startRun(String(settingsText ?? ''), seedText(seed));
+    const inView = Boolean(hooks && hooks.drive);
+    const started = m.startRun(String(settingsText ?? ''), seedText(seed), inView);
     if (!started.ok) throw new Error(started.message);
     stopRequested = false;
     if (hooks && hooks.onStart) hooks.onStart(started);
+    if (inView) {
+      await hooks.drive(m, () => stopRequested);
+      return m.finishRun();
+    }
     for (;;) {
       if (stopRequested) m.stopRun();
       const over = m.stepFor(SLICE_MS);

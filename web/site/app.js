@@ -76,6 +76,38 @@
     $('results').hidden = false;
   }
 
+  function graphicsOn() {
+    return document.getElementById('f-bGraphics').checked;
+  }
+
+  // Run Simulation: in the 3-D view with "Graphics Enabled", else with the
+  // progress and the live chart.
+  async function runSimulation() {
+    if (graphicsOn()) await runInView();
+    else await runWithoutGraphics();
+  }
+
+  async function runInView() {
+    showError('');
+    $('results').hidden = true;
+    $('progress').hidden = true;
+    $('run').disabled = true;
+    lastBase = baseName();
+    try {
+      const files = await roduzuz.run(form.settingsText(), seedValue(), {
+        onStart: (s) => { $('status').textContent = `Running in the 3-D view, seed ${s.seed}`; },
+        drive: (m, stopRequested) => roduzuzView.drive(m, stopRequested, traitNames),
+      });
+      $('status').textContent = 'Run complete';
+      showFiles(files);
+    } catch (e) {
+      $('status').textContent = 'Ready';
+      showError(e.message);
+    } finally {
+      $('run').disabled = false;
+    }
+  }
+
   async function runWithoutGraphics() {
     showError('');
     $('results').hidden = true;
@@ -140,9 +172,9 @@
       $('error').hidden = false;
     }
     $('liveTrait').addEventListener('change', () => live && drawLive());
-    $('run').addEventListener('click', runWithoutGraphics);
+    $('run').addEventListener('click', runSimulation);
     $('settings').addEventListener('keydown', (e) => {
-      if (e.key === 'Enter' && e.target.type === 'text') runWithoutGraphics();
+      if (e.key === 'Enter' && e.target.type === 'text') runSimulation();
     });
     $('stop').addEventListener('click', () => roduzuz.stop());
     $('save').addEventListener('click', save);
@@ -161,7 +193,7 @@
   }
 
   // For the tests: what the live chart shows.
-  globalThis.roduzuzApp = { livePoints: () => livePoints };
+  globalThis.roduzuzApp = { livePoints: () => livePoints, lastFiles: () => lastFiles };
 
   start();
 })();

@@ -1,10 +1,16 @@
 // roduzuz.batch in a real browser against roduzuz-batch: a table of
 // configurations compared file by file, byte for byte (the information file's
 // date lines aside); refused settings and their messages; the queue; the seed.
+// The page is the one of build-web/roduzuz-web.zip, unpacked and opened from
+// disk with the network cut off.
 // Usage: node batch.test.js BUILD_DIR
 'use strict';
 const assert = require('assert');
-const { launch, openPage, nativeBatch, nativeRefusal, compareFiles } = require('./browser');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { execFileSync } = require('child_process');
+const { launch, openPage, nativeBatch, nativeRefusal, compareFiles, SOURCE } = require('./browser');
 
 const buildDir = require('path').resolve(process.argv[2]);
 
@@ -38,8 +44,10 @@ const REFUSED = [
 async function main() {
   const browser = await launch();
   const problems = [];
+  const unpacked = fs.mkdtempSync(path.join(os.tmpdir(), 'roduzuz-unzipped-'));
   try {
-    const page = await openPage(browser);
+    execFileSync('unzip', ['-q', path.join(SOURCE, 'build-web', 'roduzuz-web.zip'), '-d', unpacked]);
+    const page = await openPage(browser, '', undefined, { site: path.join(unpacked, 'site'), offline: true });
 
     for (const c of CONFIGURATIONS) {
       const web = await page.evaluate((t, s) => roduzuz.batch(t, s), c.text, c.seed);
@@ -77,8 +85,11 @@ async function main() {
     assert.match(unseeded['Sim1 Settings.txt'], /\nseed = \d+\n$/);
 
     assert.deepStrictEqual(page.errors, [], 'errors in the page');
+    const elsewhere = page.requests.filter((u) => !u.startsWith('file://' + unpacked + '/') && !u.startsWith('data:'));
+    assert.deepStrictEqual(elsewhere, [], 'the page asks only for its own files');
   } finally {
     await browser.close();
+    fs.rmSync(unpacked, { recursive: true, force: true });
   }
   if (problems.length) {
     console.error(problems.join('\n'));

@@ -36,13 +36,20 @@ function siteUrl(query = '') {
 }
 
 // Opens the page and waits until the core is loaded and the form built.
-async function openPage(browser, query = '', viewport = { width: 1280, height: 900 }) {
+// options.site: another copy of the site (a folder); options.offline: with
+// the network cut off. page.requests lists every address the page asked for.
+async function openPage(browser, query = '', viewport = { width: 1280, height: 900 }, options = {}) {
   const page = await browser.newPage();
   await page.setViewport(viewport);
+  if (options.offline) await page.setOfflineMode(true);
   const errors = [];
+  const requests = [];
   page.on('pageerror', (e) => errors.push(e.message));
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
-  await page.goto(siteUrl(query));
+  page.on('request', (r) => requests.push(r.url()));
+  page.requests = requests;
+  const url = options.site ? 'file://' + path.join(options.site, 'index.html') + query : siteUrl(query);
+  await page.goto(url);
   await page.waitForFunction(() => document.body.dataset.ready === 'yes', { timeout: 30000 });
   page.errors = errors;
   return page;

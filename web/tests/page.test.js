@@ -178,7 +178,7 @@ function isPng(file) {
 // A run without graphics from the form, its downloads against roduzuz-batch,
 // the zip read by unzip, the charts and the live chart.
 async function runAndDownload(browser) {
-  const query = '?seed=77&sFilename=Lesson&nReplicates=2&fSimEnd=60&nOutputStep=20&bMateBlue=on';
+  const query = '?bGraphics=off&seed=77&sFilename=Lesson&nReplicates=2&fSimEnd=60&nOutputStep=20&bMateBlue=on';
   const page = await openPage(browser, query);
   const downloads = await allowDownloads(page);
   try {
@@ -232,7 +232,7 @@ async function runAndDownload(browser) {
 
 // Stop ends a long run early, with its files completed.
 async function stop(browser) {
-  const page = await openPage(browser, '?seed=3&fSimEnd=2000&nReplicates=8');
+  const page = await openPage(browser, '?bGraphics=off&seed=3&fSimEnd=2000&nReplicates=8');
   await page.click('#run');
   await page.waitForFunction(() => /^Time [1-9]/.test(document.getElementById('timeText').textContent), { timeout: 30000 });
   await page.click('#stop');

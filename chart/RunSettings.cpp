@@ -26,15 +26,9 @@ namespace {
 std::string sDefaults;                        // the defaults' information file
 std::map<std::string, std::string> sDefaultTexts;  // key -> default text
 
-// Settings that say nothing about the population: the file names and which
-// files are written.
-bool Shown(const std::string& key) {
-    static const char* const kHidden[] = {"sFilename", "bGraphics", "bTrialPopData", "bTrialPopDataCV",
-                                          "bInfoFile", "bIndividualData"};
-    for (const char* hidden : kHidden)
-        if (key == hidden) return false;
-    return true;
-}
+// Settings that say nothing about the population (the file names, which files
+// are written) are left out.
+bool Shown(const std::string& key) { return !HasFlag(key.c_str(), kHiddenInSubtitles); }
 
 // "key=value, ..." of the settings file at path that differ from the
 // defaults, in the table's order. False when the file cannot be read.

@@ -24,7 +24,7 @@
 #include "settings/SettingsFile.h"
 #include "settings/SettingsTable.h"
 #include "platform/Random.h"
-#include "platform/Version.h"
+#include "platform/CommandLine.h"
 #include "run/RunLines.h"
 #include "run/Schedule.h"
 #include "run/RunState.h"
@@ -35,7 +35,6 @@
 namespace {
 
 const char* const kProgram = "roduzuz-batch";
-const int kUsageStatus = 2;
 
 volatile std::sig_atomic_t sStopSignal = 0;
 bool sShowProgress = false;
@@ -116,7 +115,7 @@ void PrintUsage(FILE* out) {
     std::fprintf(out, "  %-19s %-12s %s\n", "KEY", "DEFAULT", "ACCEPTED / MEANING");
     for (int i = 0; i < kSettingRowCount; i++) {
         const SettingRow& row = kSettingRows[i];
-        if (std::strcmp(row.key, "bGraphics") == 0) continue;
+        if (HasFlag(row, kRefusedInBatch)) continue;
         std::fprintf(out, "  %-19s %-12s %s\n  %-19s %-12s   %s\n", row.key,
                      SettingText(row).c_str(), row.range, "", "", row.meaning);
     }
@@ -137,15 +136,7 @@ bool RefuseToReplace() {
     return false;
 }
 
-int UsageError(const std::string& message) {
-    std::fprintf(stderr, "%s: %s\nTry '%s --help' for the keys and their ranges.\n", kProgram,
-                 message.c_str(), kProgram);
-    return kUsageStatus;
-}
-
 struct Arguments {
-    bool help = false;
-    bool version = false;
     bool seeded = false;
     bool plot = false;
     bool resume = false;
@@ -157,34 +148,11 @@ struct Arguments {
     int checkpointSteps = 0;
 };
 
-// The value of an option given as "--name VALUE" or "--name=VALUE"; false when
-// arg is not that option. *missing is set when the value is absent.
-bool OptionValue(const std::string& name, int argc, char** argv, int* i, std::string* value,
-                 bool* missing) {
-    const std::string arg = argv[*i];
-    if (arg == name) {
-        *missing = *i + 1 >= argc;
-        if (!*missing) *value = argv[++*i];
-        return true;
-    }
-    if (arg.rfind(name + "=", 0) != 0) return false;
-    *value = arg.substr(name.size() + 1);
-    *missing = false;
-    return true;
-}
-
 // Returns -1 when the arguments are good, otherwise the exit status.
 int ParseArguments(int argc, char** argv, Arguments* args, GivenSettings* source) {
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            args->help = true;
-            continue;
-        }
-        if (arg == "--version") {
-            args->version = true;
-            continue;
-        }
+        if (StandardOption(arg)) continue;
         if (arg == "--plot") {
             args->plot = true;
             continue;
@@ -239,8 +207,8 @@ int ParseArguments(int argc, char** argv, Arguments* args, GivenSettings* source
         std::string key = arg.substr(0, eq);
         value = arg.substr(eq + 1);
         if (FindSettingRow(key.c_str()) == nullptr) return UsageError("unknown key '" + key + "'");
-        if (key == "bGraphics")
-            return UsageError("bGraphics cannot be set: the batch tool always runs without graphics");
+        if (HasFlag(key.c_str(), kRefusedInBatch))
+            return UsageError(key + " cannot be set: the batch tool always runs without graphics");
         bool on;
         if (key[0] == 'b' && !ParseToggle(value, &on))
             return UsageError("bad switch value '" + value + "' for " + key +
@@ -268,14 +236,14 @@ int LoadStartingState(const Arguments& args, const GivenSettings& source, const 
         std::string problem;
         if (!FindCheckpoint(base != source.given.end() ? base->second : "", &path, &problem)) {
             std::fprintf(stderr, "%s: %s\n", kProgram, problem.c_str());
-            return kUsageStatus;
+            return kExitUsage;
         }
     }
     if (path.empty()) return -1;
     std::string message;
     if (!ReadRunState(path, state, &message)) {
         std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
-        return kUsageStatus;
+        return kExitUsage;
     }
     ApplyRunState(*state);
     return -1;
@@ -325,16 +293,10 @@ int main(int argc, char** argv) {
 
     Arguments args;
     GivenSettings source;
+    SetCommandLine(kProgram, PrintUsage, " for the keys and their ranges");
     int status = ParseArguments(argc, argv, &args, &source);
+    if (status < 0) status = AnswerStandardOptions();
     if (status >= 0) return status;
-    if (args.help) {
-        PrintUsage(stdout);
-        return 0;
-    }
-    if (args.version) {
-        PrintVersion(kProgram);
-        return 0;
-    }
     if (args.resume && !args.fromState.empty())
         return UsageError("--resume and --from-state cannot be given together");
 
@@ -344,7 +306,7 @@ int main(int argc, char** argv) {
         std::string problem;
         if (!ReadSettingsFile(args.settingsFile, &file, &problem)) {
             std::fprintf(stderr, "%s: %s\n", kProgram, problem.c_str());
-            return kUsageStatus;
+            return kExitUsage;
         }
         // The command line's keys override the file's.
         for (const auto& [key, value] : source.given) overridden.insert(key);
@@ -364,7 +326,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: %s\n", kProgram, where.c_str());
         else
             std::fprintf(stderr, "Invalid Input: %s\n", message);
-        return kUsageStatus;
+        return kExitUsage;
     }
     bool branched = false;
     const uint32_t* branchSeed = nullptr;
@@ -381,13 +343,13 @@ int main(int argc, char** argv) {
     std::string problem;
     if (!TakeRunLines(file, &problem)) {
         std::fprintf(stderr, "%s: %s\n", kProgram, problem.c_str());
-        return kUsageStatus;
+        return kExitUsage;
     }
-    if (args.noClobber && !RefuseToReplace()) return 1;
+    if (args.noClobber && !RefuseToReplace()) return kExitFailed;
     std::string refusal;
     if (!ClaimFileSet(&refusal)) {
         std::fprintf(stderr, "Roduzuz: %s\n", refusal.c_str());
-        return 1;
+        return kExitFailed;
     }
 
     gSaveStateSteps = args.saveSteps;
@@ -418,13 +380,13 @@ int main(int argc, char** argv) {
     if (sStopSignal != 0) {
         std::fprintf(stderr, "%s: stopped by signal %d at time %g of replicate %d\n", kProgram,
                      static_cast<int>(sStopSignal), gMasterClock, gReplicateCounter);
-        return 128 + sStopSignal;
+        return kExitSignal + sStopSignal;
     }
     if (gCheckpointSteps > 0) RemoveCheckpoint();
     if (OutputFileFailures() > 0 || sStateFailed) {
         std::fprintf(stderr, "%s: %d output file(s) could not be written completely\n", kProgram,
                      OutputFileFailures());
-        return 1;
+        return kExitFailed;
     }
-    return plotted ? 0 : 1;
+    return plotted ? kExitDone : kExitFailed;
 }

@@ -16,7 +16,7 @@
 #include "output/ReadData.h"
 #include "output/RunLock.h"
 #include "platform/Random.h"
-#include "platform/Version.h"
+#include "platform/CommandLine.h"
 #include "run/NoGraphics.h"
 #include "run/RunLines.h"
 #include "run/Schedule.h"
@@ -27,9 +27,7 @@
 
 namespace {
 
-const int kUsageStatus = 2;
-
-int Usage(FILE* out, int status) {
+void PrintUsage(FILE* out) {
     std::fprintf(out,
                  "Usage: roduzuz [--settings FILE] [--seed N] [--no-results]\n"
                  "Opens the settings window, then runs the simulation with the 3-D view or\n"
@@ -47,29 +45,18 @@ int Usage(FILE* out, int status) {
                  "or, installed, from share/roduzuz/Textures/ beside its bin folder.\n\n"
                  "Exit status: 0 done or left; 1 no X display; 2 bad arguments or a bad\n"
                  "settings file.\n");
-    return status;
-}
-
-int UsageError(const std::string& message) {
-    std::fprintf(stderr, "roduzuz: %s\n", message.c_str());
-    return Usage(stderr, kUsageStatus);
 }
 
 struct Arguments {
     std::string settingsFile;
-    bool help = false;
-    bool version = false;
 };
 
 // Returns -1 when the arguments are good, otherwise the exit status.
 int ParseArguments(int argc, char** argv, Arguments* args) {
     for (int i = 1; i < argc; i++) {
         const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            args->help = true;
-        } else if (arg == "--version") {
-            args->version = true;
-        } else if (arg == "--no-results") {
+        if (StandardOption(arg)) continue;
+        if (arg == "--no-results") {
             gShowResults = false;
         } else if (arg == "--settings" || arg == "--seed") {
             if (i + 1 >= argc) return UsageError(arg + " needs a value");
@@ -122,14 +109,11 @@ int main(int argc, char** argv) {
     std::strcpy(gTexFilePath, "Textures\\");
     std::strcpy(gFilePath, "");
 
+    SetCommandLine("roduzuz", PrintUsage, nullptr);
     Arguments args;
-    const int status = ParseArguments(argc, argv, &args);
+    int status = ParseArguments(argc, argv, &args);
+    if (status < 0) status = AnswerStandardOptions();
     if (status >= 0) return status;
-    if (args.help) return Usage(stdout, 0);
-    if (args.version) {
-        PrintVersion("roduzuz");
-        return 0;
-    }
 
     // The toolkit gets a fixed argument list: the command line is ours.
     static char name[] = "Roduzuz";
@@ -140,7 +124,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "roduzuz: cannot open an X display, which the settings window needs "
                      "(roduzuz-batch runs without one)\n");
-        return 1;
+        return kExitFailed;
     }
     // The toolkit adopts the user's locale; numbers in the entries and in the
     // output files keep the decimal point whatever that locale writes.
@@ -151,14 +135,14 @@ int main(int argc, char** argv) {
     CaptureDefaultSettings();
     std::vector<std::string> texts;
     if (!args.settingsFile.empty() && !ReadStartSettings(args.settingsFile, &texts))
-        return kUsageStatus;
+        return kExitUsage;
     // A refused file set (another run on the same base here) is told in the
     // error dialog; files of an earlier run on the same base are replaced only
     // when the user says so. Either way the settings window comes back,
     // showing what was committed, for another name.
     for (const std::vector<std::string>* shown = texts.empty() ? nullptr : &texts;; shown = nullptr) {
         OptionsScreen(shown);
-        if (gGTKAnswer != 1) return 0;
+        if (gGTKAnswer != 1) return kExitDone;
         std::string refusal;
         if (!TakeRunLines(gWindowFile, &refusal) || !ClaimFileSet(&refusal)) {
             RefuseRun(refusal);
@@ -183,5 +167,5 @@ int main(int argc, char** argv) {
         NoGraphics();
     CompleteRun();
     ShowResults();
-    return 0;
+    return kExitDone;
 }

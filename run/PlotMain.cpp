@@ -13,12 +13,11 @@
 #include "chart/RunSettings.h"
 #include "model/Globals.h"
 #include "output/ReadData.h"
-#include "platform/Version.h"
+#include "platform/CommandLine.h"
 
 namespace {
 
 const char* const kProgram = "roduzuz-plot";
-const int kUsageStatus = 2;
 
 void PrintUsage(FILE* out) {
     std::fprintf(out,
@@ -48,10 +47,6 @@ void PrintUsage(FILE* out) {
                  kProgram);
 }
 
-int UsageError(const std::string& message) {
-    std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", kProgram, message.c_str(), kProgram);
-    return kUsageStatus;
-}
 
 bool ParseSize(const std::string& text, int* width, int* height) {
     char extra;
@@ -74,46 +69,24 @@ std::vector<std::string> SplitCommas(const std::string& text) {
 struct Arguments {
     std::vector<std::string> files;
     ChartFileOptions options;
-    bool help = false;
-    bool version = false;
 };
-
-// The value of "--name VALUE" or "--name=VALUE"; false when arg is not --name.
-bool OptionValue(int argc, char** argv, int* i, const char* name, std::string* value, bool* missing) {
-    std::string arg = argv[*i];
-    std::string prefix = std::string(name) + "=";
-    if (arg.rfind(prefix, 0) == 0) {
-        *value = arg.substr(prefix.size());
-        return true;
-    }
-    if (arg != name) return false;
-    if (*i + 1 >= argc) {
-        *missing = true;
-        return true;
-    }
-    *value = argv[++*i];
-    return true;
-}
 
 // Returns -1 when the arguments are good, otherwise the exit status.
 int ParseArguments(int argc, char** argv, Arguments* args) {
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i], value;
         bool missing = false;
-        if (arg == "--help" || arg == "-h") {
-            args->help = true;
-        } else if (arg == "--version") {
-            args->version = true;
-        } else if (OptionValue(argc, argv, &i, "--out", &value, &missing)) {
+        if (StandardOption(arg)) continue;
+        if (OptionValue("--out", argc, argv, &i, &value, &missing)) {
             if (missing || value.empty()) return UsageError("--out needs a folder");
             args->options.folder = value;
-        } else if (OptionValue(argc, argv, &i, "--format", &value, &missing)) {
+        } else if (OptionValue("--format", argc, argv, &i, &value, &missing)) {
             if (missing || !ParseChartFormat(value, &args->options.format))
                 return UsageError("--format takes png, svg or pdf");
-        } else if (OptionValue(argc, argv, &i, "--size", &value, &missing)) {
+        } else if (OptionValue("--size", argc, argv, &i, &value, &missing)) {
             if (missing || !ParseSize(value, &args->options.width, &args->options.height))
                 return UsageError("--size takes WIDTHxHEIGHT, 200x150 to 8000x8000 (e.g. 1200x800)");
-        } else if (OptionValue(argc, argv, &i, "--traits", &value, &missing)) {
+        } else if (OptionValue("--traits", argc, argv, &i, &value, &missing)) {
             args->options.traits = SplitCommas(value);
             if (missing || args->options.traits.empty())
                 return UsageError("--traits needs trait names separated by commas");
@@ -139,17 +112,11 @@ int main(int argc, char** argv) {
     ReadData();
     CaptureDefaultSettings();
 
+    SetCommandLine(kProgram, PrintUsage, "");
     Arguments args;
     int status = ParseArguments(argc, argv, &args);
+    if (status < 0) status = AnswerStandardOptions();
     if (status >= 0) return status;
-    if (args.help) {
-        PrintUsage(stdout);
-        return 0;
-    }
-    if (args.version) {
-        PrintVersion(kProgram);
-        return 0;
-    }
     if (args.files.empty()) return UsageError("no population data file given");
 
     std::vector<PopulationData> files(args.files.size());
@@ -157,7 +124,7 @@ int main(int argc, char** argv) {
         std::string error;
         if (!ReadPopulationData(args.files[i], &files[i], &error)) {
             std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
-            return kUsageStatus;
+            return kExitUsage;
         }
         std::vector<std::string> unknown = UnknownTraits(files[i], args.options.traits);
         if (!unknown.empty())
@@ -172,7 +139,7 @@ int main(int argc, char** argv) {
         if (made) {
             std::fprintf(stderr, "%s: cannot make the folder %s: %s\n", kProgram,
                          args.options.folder.c_str(), made.message().c_str());
-            return 1;
+            return kExitFailed;
         }
     }
 
@@ -180,5 +147,5 @@ int main(int argc, char** argv) {
     bool ok = WriteChartFiles(files, args.options, &written, &errors);
     for (const std::string& path : written) std::printf("%s\n", path.c_str());
     for (const std::string& error : errors) std::fprintf(stderr, "%s: cannot write %s\n", kProgram, error.c_str());
-    return ok ? 0 : 1;
+    return ok ? kExitDone : kExitFailed;
 }

@@ -22,23 +22,11 @@ namespace {
 
 const char* const kCheckpointSuffix = " Checkpoint.rzs";
 
-// The settings that may change in the middle of a run: they act on what
-// happens from the next step on, and nothing saved so far depends on them.
-// The field, the founders, the blocks, the replicates, the food stocked and
-// the output files were laid down when the run started.
-const char* const kChangeableKeys[] = {
-    "sFilename",     "fMutationRate",   "nCrossoverEvents", "fSupplyRate",   "fEnergyBasal",
-    "fEnergySensing", "fEnergyMovement", "fMaxLifespan",    "bMateRed",      "bMateGreen",
-    "bMateBlue",     "bMigration",      "nMigrantNumber",   "fMigrantTime",  "bBottleneck",
-    "fBottleneckTime", "fBottleneckPercent", "nFitnessCutoff", "nOutputPrint", "fSimEnd",
-    "bGraphics",
-};
-
-bool Changeable(const char* key) {
-    for (const char* k : kChangeableKeys)
-        if (std::strcmp(k, key) == 0) return true;
-    return false;
-}
+// The rows flagged as changing in the middle of a run act on what happens
+// from the next step on, and nothing saved so far depends on them; the field,
+// the founders, the blocks, the replicates, the food stocked and the output
+// files were laid down when the run started.
+bool Changeable(const char* key) { return HasFlag(key, kChangesMidRun); }
 
 std::string TimeText(double time) { return StepTimeText(static_cast<int>(std::lround(time * 100))); }
 
@@ -157,9 +145,10 @@ std::string RefusedStateChange(const LoadedState& state, bool* changed) {
 
 std::string ChangeableKeysText() {
     std::string text;
-    for (const char* key : kChangeableKeys) {
-        if (std::strcmp(key, "bGraphics") == 0) continue;
-        text += (text.empty() ? "" : " ") + std::string(key);
+    for (int i = 0; i < kSettingRowCount; i++) {
+        const SettingRow& row = kSettingRows[i];
+        if (!HasFlag(row, kChangesMidRun) || HasFlag(row, kRefusedInBatch)) continue;
+        text += (text.empty() ? "" : " ") + std::string(row.key);
     }
     return text;
 }

@@ -35,7 +35,7 @@ const char* GivenSettings::Text(const char* key) {
 
 bool GivenSettings::Toggle(const char* key) {
     // These runs never open a window: the run and its information file are headless.
-    if (std::strcmp(key, "bGraphics") == 0) return false;
+    if (HasFlag(key, kRefusedInBatch)) return false;
     auto it = given.find(key);
     bool on = false;
     ParseToggle(it != given.end() ? it->second : SettingText(key), &on);

@@ -42,6 +42,13 @@ const SettingRow* FindSettingRow(const char* key) {
     return nullptr;
 }
 
+bool HasFlag(const SettingRow& row, SettingFlag flag) { return (row.flags & flag) != 0; }
+
+bool HasFlag(const char* key, SettingFlag flag) {
+    const SettingRow* row = FindSettingRow(key);
+    return row != nullptr && HasFlag(*row, flag);
+}
+
 namespace {
 #ifdef __EMSCRIPTEN__
 // The browser edition's C++ library has no floating-point to_chars. This gives

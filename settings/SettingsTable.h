@@ -58,6 +58,17 @@ struct SectionLayout {
 };
 extern const SectionLayout kSettingsSections[kSectionCount];
 
+// What sets a row apart from the others, for those that treat it apart. A
+// row carries any of them (or'ed together in SettingRow::flags).
+enum SettingFlag : unsigned {
+    kRefusedInBatch = 1u << 0,     // the batch tool, sweeps and given settings refuse it:
+                                   // every run there is headless
+    kOutputSwitch = 1u << 1,       // turns one file of the output set on or off
+    kHiddenInSubtitles = 1u << 2,  // says nothing about the population: charts leave it
+                                   // out of the settings in their subtitles
+    kChangesMidRun = 1u << 3,      // may change in the middle of a run
+};
+
 struct SettingRow;
 // Reads the row's value from the source, checks it and stores it; returns the
 // row's message when the check fails, nullptr when it passed.
@@ -107,12 +118,17 @@ struct SettingRow {
     const char* infoLabel;
     std::string (*infoText)();
     bool (*infoWhen)();
+
+    unsigned flags;  // SettingFlag values
 };
 
 extern const SettingRow kSettingRows[];
 extern const int kSettingRowCount;
 // The key's row, or nullptr when the table has no such key.
 const SettingRow* FindSettingRow(const char* key);
+// Whether the row carries the flag; false for a key without a row.
+bool HasFlag(const SettingRow& row, SettingFlag flag);
+bool HasFlag(const char* key, SettingFlag flag);
 
 // One row's pass: reads its value, checks it and stores it; returns the row's
 // message when the check fails, nullptr when it passed.

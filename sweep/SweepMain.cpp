@@ -11,7 +11,7 @@
 
 #include "model/Globals.h"
 #include "output/ReadData.h"
-#include "platform/Version.h"
+#include "platform/CommandLine.h"
 #include "sweep/SweepJobs.h"
 #include "sweep/SweepPlan.h"
 #include "sweep/SweepPlot.h"
@@ -21,7 +21,6 @@
 namespace {
 
 const char* const kProgram = "roduzuz-sweep";
-const int kUsageStatus = 2;
 
 enum Mode { kModeSweep, kModeResume, kModeCollect, kModePrintJobs, kModeSlurm, kModeRunOne };
 
@@ -30,8 +29,6 @@ struct Arguments {
     std::string dir;
     bool planGiven = false;  // a sweep file or KEY=... entries
     bool plot = false;
-    bool help = false;
-    bool version = false;
     int jobs = 0;
     int runNumber = 0;
     std::vector<uint32_t> seeds;
@@ -39,8 +36,8 @@ struct Arguments {
     uint32_t baseSeed = 1;
 };
 
-void PrintUsage() {
-    std::printf(
+void PrintUsage(FILE* out) {
+    std::fprintf(out,
         "Usage: %s [SWEEPFILE] [KEY=V1,V2,...] [--seeds LIST | --runs N [--seed S]] "
         "[--jobs N] --out DIR [--plot]\n"
         "  or:  %s --resume DIR [--jobs N] [--plot]\n"
@@ -75,11 +72,6 @@ void PrintUsage() {
         kProgram, kProgram, kProgram, kProgram);
 }
 
-int UsageError(const std::string& message) {
-    std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", kProgram, message.c_str(), kProgram);
-    return kUsageStatus;
-}
-
 bool ParseCount(const std::string& text, long low, long high, long* value) {
     char* end = nullptr;
     *value = std::strtol(text.c_str(), &end, 10);
@@ -104,11 +96,8 @@ int ParseArguments(int argc, char** argv, Arguments* a) {
             a->mode = mode;
             return true;
         };
-        if (arg == "--help" || arg == "-h") {
-            a->help = true;
-        } else if (arg == "--version") {
-            a->version = true;
-        } else if (arg == "--plot") {
+        if (StandardOption(arg)) continue;
+        if (arg == "--plot") {
             a->plot = true;
         } else if (arg == "--out") {
             if (!value(i, &a->dir)) return UsageError("--out needs a folder");
@@ -179,7 +168,7 @@ int NewSweep(const Arguments& a) {
     if (!invalid.empty()) {
         std::fprintf(stderr, "%s", invalid.c_str());
         std::fprintf(stderr, "%s: invalid combination(s); nothing was run\n", kProgram);
-        return kUsageStatus;
+        return kExitUsage;
     }
     gSweepDir = a.dir;
     error = CreateSweepFolder();
@@ -209,7 +198,7 @@ int Collect(bool plot, int status) {
     if (error.empty() && plot) error = WriteSweepCharts();
     if (!error.empty()) {
         std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
-        return 1;
+        return kExitFailed;
     }
     const int done = CountDone(), total = static_cast<int>(gRunRecords.size());
     std::fprintf(stderr, "%s: %d of %d runs done; tables in %s/results.csv and %s/summary.csv\n",
@@ -238,16 +227,10 @@ int main(int argc, char** argv) {
     // defaults and the constant tables, not the world grid.
     ReadData();
     Arguments a;
+    SetCommandLine(kProgram, PrintUsage, "");
     int status = ParseArguments(argc, argv, &a);
+    if (status < 0) status = AnswerStandardOptions();
     if (status >= 0) return status;
-    if (a.help) {
-        PrintUsage();
-        return 0;
-    }
-    if (a.version) {
-        PrintVersion(kProgram);
-        return 0;
-    }
     if (gBatchProgram.empty()) gBatchProgram = FindBatchProgram();
 
     const bool existing = a.mode != kModeSweep && !(a.planGiven && (a.mode == kModePrintJobs ||
@@ -268,15 +251,15 @@ int main(int argc, char** argv) {
     if (existing) ReadRunRecords();
     switch (a.mode) {
         case kModeCollect: return Collect(a.plot, 0);
-        case kModePrintJobs: PrintJobLines(stdout); return 0;
+        case kModePrintJobs: PrintJobLines(stdout); return kExitDone;
         case kModeSlurm: {
             std::string error, path = WriteSlurmScript(&error);
             if (!error.empty()) {
                 std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
-                return 1;
+                return kExitFailed;
             }
             std::printf("%s\n", path.empty() ? "every run is done: nothing to submit" : path.c_str());
-            return 0;
+            return kExitDone;
         }
         default: return RunSweep(a);
     }

@@ -110,7 +110,7 @@ std::string ExpandRange(const std::string& key, const std::string& item,
 
 std::string CheckKey(const std::string& key) {
     if (FindSettingRow(key.c_str()) == nullptr) return "unknown key '" + key + "'";
-    if (key == "bGraphics") return "bGraphics cannot be set: every run is headless";
+    if (HasFlag(key.c_str(), kRefusedInBatch)) return key + " cannot be set: every run is headless";
     return "";
 }
 

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/CommandLine.h"
 #include "platform/KeyState.h"
 #include "platform/Paths.h"
 #include "platform/Random.h"
@@ -145,6 +149,64 @@ TEST(Paths, TexturesBesideTheExecutable) {
     ASSERT_FALSE(dir.empty());
     EXPECT_EQ(dir[0], '/');
     EXPECT_NE(dir.back(), '/');
+}
+
+// Both forms of an option's value, a value left out, and arguments that are
+// not the option (a longer name that starts the same included).
+TEST(CommandLine, OptionValues) {
+    struct Case {
+        std::vector<std::string> args;
+        bool taken;
+        std::string value;
+        bool missing;
+        int next;  // the index after the option
+    } cases[] = {
+        {{"p", "--out", "dir"}, true, "dir", false, 2},
+        {{"p", "--out=dir"}, true, "dir", false, 1},
+        {{"p", "--out="}, true, "", false, 1},
+        {{"p", "--out"}, true, "", true, 1},
+        {{"p", "--output", "dir"}, false, "", false, 1},
+        {{"p", "dir"}, false, "", false, 1},
+    };
+    for (const Case& c : cases) {
+        std::vector<char*> argv;
+        for (const std::string& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
+        int i = 1;
+        std::string value;
+        bool missing = false;
+        EXPECT_EQ(OptionValue("--out", static_cast<int>(argv.size()), argv.data(), &i, &value, &missing),
+                  c.taken) << c.args[1];
+        EXPECT_EQ(value, c.value) << c.args[1];
+        EXPECT_EQ(missing, c.missing) << c.args[1];
+        EXPECT_EQ(i, c.next) << c.args[1];
+    }
+}
+
+void ShortUsage(FILE* out) { std::fputs("Usage: tool X\n", out); }
+
+// A bad argument is told with the program's name and either a pointer to
+// --help or the usage itself; --help and --version are answered only when
+// asked, help first.
+TEST(CommandLine, UsageErrorsAndStandardOptions) {
+    SetCommandLine("tool", ShortUsage, " for the keys");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(UsageError("bad key 'x'"), kExitUsage);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "tool: bad key 'x'\nTry 'tool --help' for the keys.\n");
+    SetCommandLine("tool", ShortUsage, nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(UsageError("no file"), kExitUsage);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "tool: no file\nUsage: tool X\n");
+
+    EXPECT_EQ(AnswerStandardOptions(), -1);
+    EXPECT_FALSE(StandardOption("--helpful"));
+    EXPECT_TRUE(StandardOption("--version"));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(AnswerStandardOptions(), kExitDone);
+    EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("tool (Roduzuz) ", 0), 0u);
+    EXPECT_TRUE(StandardOption("-h"));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(AnswerStandardOptions(), kExitDone);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Usage: tool X\n");
 }
 
 }  // namespace

@@ -392,3 +392,22 @@ TEST_F(SettingsTable, TooltipsStateTheEnforcedRules) {
 }
 
 }  // namespace
+
+// The flags: output switches are exactly the rows that feed gFileOut, each
+// hidden from chart subtitles; the lookup by key agrees with the row's own
+// flags, and a key without a row carries none.
+TEST_F(SettingsTable, FlagsMatchWhatTheRowsFeed) {
+    for (int i = 0; i < kSettingRowCount; i++) {
+        const SettingRow& row = kSettingRows[i];
+        const bool feedsFileOut = row.toggle != nullptr && row.toggle >= gFileOut && row.toggle < gFileOut + 4;
+        EXPECT_EQ(HasFlag(row, kOutputSwitch), feedsFileOut) << row.key;
+        if (feedsFileOut) {
+            EXPECT_TRUE(HasFlag(row, kHiddenInSubtitles)) << row.key;
+        }
+        EXPECT_EQ(HasFlag(row.key, kRefusedInBatch), HasFlag(row, kRefusedInBatch)) << row.key;
+    }
+    EXPECT_TRUE(HasFlag("bGraphics", kRefusedInBatch));
+    EXPECT_TRUE(HasFlag("sFilename", kHiddenInSubtitles));
+    EXPECT_FALSE(HasFlag("nRoduzuz", kHiddenInSubtitles));
+    EXPECT_FALSE(HasFlag("nNoSuchKey", kRefusedInBatch));
+}

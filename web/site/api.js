@@ -47,11 +47,23 @@
     const m = await core();
     const inView = Boolean(hooks && hooks.drive);
     const started = m.startRun(String(settingsText ?? ''), seedText(seed), inView);
-    if (!started.ok) throw new Error(started.message);
+    if (!started.ok) {
+      const refused = new Error(started.message);
+      refused.refused = true;
+      throw refused;
+    }
     stopRequested = false;
     if (hooks && hooks.onStart) hooks.onStart(started);
     if (inView) {
-      await hooks.drive(m, () => stopRequested);
+      try {
+        await hooks.drive(m, () => stopRequested);
+      } catch (error) {
+        // The view failed: the run ends there, its files are completed and
+        // dropped, and the core is free for the next run.
+        m.stopRun();
+        m.finishRun();
+        throw error;
+      }
       return m.finishRun();
     }
     for (;;) {

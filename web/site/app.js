@@ -9,12 +9,14 @@
   let traitNames = [];
   let measureRows = [];
   let live = null;
-  let livePoints = { replicate: 0, time: [], n: [], frequency: [] };
+  let liveSeries = roduzuzCharts.liveSeries();
   let lastFiles = null;
   let lastBase = 'Sim1';
 
-  function showError(message) {
-    $('error').textContent = message ? 'Invalid Input: ' + message : '';
+  // A refused setting is shown as the settings window shows it; any other
+  // failure as it is.
+  function showError(message, refused = true) {
+    $('error').textContent = message ? (refused ? 'Invalid Input: ' : '') + message : '';
     $('error').hidden = !message;
   }
 
@@ -33,19 +35,7 @@
   }
 
   function drawLive() {
-    const trait = Number($('liveTrait').value) || 0;
-    live.setData([livePoints.time, livePoints.n, livePoints.frequency.map((f) => f[trait])]);
-  }
-
-  function takeSamples(m) {
-    for (const s of m.takeSamples()) {
-      // The chart follows the current replicate.
-      if (s.replicate !== livePoints.replicate) livePoints = { replicate: s.replicate, time: [], n: [], frequency: [] };
-      livePoints.time.push(s.time);
-      livePoints.n.push(s.n);
-      livePoints.frequency.push(s.frequency);
-    }
-    drawLive();
+    liveSeries.draw(live, Number($('liveTrait').value) || 0);
   }
 
   // ---- the files and charts of a finished run ----
@@ -96,13 +86,13 @@
     try {
       const files = await roduzuz.run(form.settingsText(), seedValue(), {
         onStart: (s) => { $('status').textContent = `Running in the 3-D view, seed ${s.seed}`; },
-        drive: (m, stopRequested) => roduzuzView.drive(m, stopRequested, traitNames),
+        drive: (m, stopRequested) => roduzuzView.drive(m, stopRequested, traitNames, Number($('liveTrait').value) || 0),
       });
       $('status').textContent = 'Run complete';
       showFiles(files);
     } catch (e) {
       $('status').textContent = 'Ready';
-      showError(e.message);
+      showError(e.message, Boolean(e.refused));
     } finally {
       $('run').disabled = false;
     }
@@ -114,20 +104,20 @@
     $('run').disabled = true;
     $('stop').disabled = false;
     $('progress').hidden = false;
-    livePoints = { replicate: 0, time: [], n: [], frequency: [] };
+    liveSeries = roduzuzCharts.liveSeries();
     lastBase = baseName();
     live = live || roduzuzCharts.liveChart($('liveChart'));
     try {
       const files = await roduzuz.run(form.settingsText(), seedValue(), {
         onStart: (s) => { $('status').textContent = `Running, seed ${s.seed}`; },
-        onSlice: (m) => { showProgress(m.progress()); takeSamples(m); },
+        onSlice: (m) => { showProgress(m.progress()); liveSeries.take(m); drawLive(); },
       });
       $('status').textContent = 'Run complete';
       showFiles(files);
     } catch (e) {
       $('status').textContent = 'Ready';
       $('progress').hidden = true;
-      showError(e.message);
+      showError(e.message, Boolean(e.refused));
     } finally {
       $('run').disabled = false;
       $('stop').disabled = true;
@@ -193,7 +183,7 @@
   }
 
   // For the tests: what the live chart shows.
-  globalThis.roduzuzApp = { livePoints: () => livePoints, lastFiles: () => lastFiles };
+  globalThis.roduzuzApp = { livePoints: () => liveSeries.points(), lastFiles: () => lastFiles };
 
   start();
 })();

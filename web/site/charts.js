@@ -135,12 +135,12 @@
 
   // The live chart: N and the chosen trait's allele frequency per whole time
   // unit of the current replicate.
-  function liveChart(container) {
+  function liveChart(container, width = 640, height = 260) {
     container.textContent = '';
     const plot = new uPlot({
       title: 'population size N and allele frequency',
-      width: 640,
-      height: 260,
+      width,
+      height,
       scales: { x: { time: false }, f: { range: [0, 1] } },
       axes: [{ label: 'time' }, { label: 'N' }, { scale: 'f', side: 1, label: 'frequency', grid: { show: false } }],
       series: [{}, { label: 'N', stroke: COLOURS[0], width: 2 }, { label: 'frequency', stroke: COLOURS[1], width: 2, scale: 'f' }],
@@ -148,5 +148,25 @@
     return plot;
   }
 
-  globalThis.roduzuzCharts = { parsePopulationData, drawRunCharts, liveChart, pngOf };
+  // The points of a live chart: the core's samples (one per whole time unit)
+  // of the current replicate, drawn into a live chart for one trait.
+  function liveSeries() {
+    let points = { replicate: 0, time: [], n: [], frequency: [] };
+    return {
+      take(m) {
+        for (const s of m.takeSamples()) {
+          if (s.replicate !== points.replicate) points = { replicate: s.replicate, time: [], n: [], frequency: [] };
+          points.time.push(s.time);
+          points.n.push(s.n);
+          points.frequency.push(s.frequency);
+        }
+      },
+      draw(plot, trait) {
+        plot.setData([points.time, points.n, points.frequency.map((f) => f[trait])]);
+      },
+      points: () => points,
+    };
+  }
+
+  globalThis.roduzuzCharts = { liveSeries, parsePopulationData, drawRunCharts, liveChart, pngOf };
 })();

@@ -443,6 +443,20 @@
     $('viewHelp').hidden = !s.help;
   }
 
+  // The live chart panel in the bottom right corner (V): N and the trait's
+  // allele frequency (the one chosen on the page) per time unit, redrawn once
+  // a wall-clock second.
+  function showChart(s) {
+    const panel = $('viewChart');
+    panel.hidden = !s.chart;
+    if (!s.chart) return;
+    if (!s.livePlot) s.livePlot = roduzuzCharts.liveChart(panel, 420, 240);
+    if (s.chartSecond !== s.second) {
+      s.live.draw(s.livePlot, s.trait);
+      s.chartSecond = s.second;
+    }
+  }
+
   function resize(canvas) {
     const ratio = window.devicePixelRatio || 1;
     const w = Math.round(canvas.clientWidth * ratio), h = Math.round(canvas.clientHeight * ratio);
@@ -452,7 +466,7 @@
   // Mode keys: a press acts in the next frame; a key held acts again at each
   // change of the wall-clock second, from its first whole second on, as on
   // the desktop.
-  const MODE_KEYS = ['p', 'o', 'a', 'g', 'c', 'h', '+', '=', '-'];
+  const MODE_KEYS = ['p', 'o', 'a', 'g', 'c', 'h', 'v', '+', '=', '-'];
   function heldModeKeys(s, secondChanged) {
     if (!secondChanged) return;
     const now = Date.now();
@@ -468,6 +482,7 @@
       case 'g': s.field = !s.field; break;
       case 'c': s.slowCamera = !s.slowCamera; break;
       case 'h': s.help = !s.help; break;
+      case 'v': s.chart = !s.chart; break;
       case '+': case '=': s.stepsPerFrame = SPEEDS.find((v) => v > s.stepsPerFrame) || s.stepsPerFrame; break;
       case '-': s.stepsPerFrame = [...SPEEDS].reverse().find((v) => v < s.stepsPerFrame) || SPEEDS[0]; break;
       case 'Escape': s.stopped = true; break;
@@ -563,30 +578,45 @@
   // Runs the started run in the view until it is over or stopped (Escape, or
   // stopRequested()), then shows the banner until a key, a click or seven
   // seconds. Resolves when the view is closed.
-  function drive(m, stopRequested, traitNames) {
-    return new Promise((resolve) => {
+  function drive(m, stopRequested, traitNames, trait = 0) {
+    return new Promise((resolve, reject) => {
       const view = $('view');
       const canvas = $('viewCanvas');
+      const renderer = makeRenderer(canvas);  // throws without WebGL 2
       view.hidden = false;
       document.body.classList.add('viewing');
       const s = state = {
-        camera: newCamera(), down: new Set(), pressedAt: new Map(), listeners: [], renderer: makeRenderer(canvas),
+        camera: newCamera(), down: new Set(), pressedAt: new Map(), listeners: [], renderer,
         paused: false, overlay: true, alleles: false, field: true, help: false, slowCamera: false,
         slowCount: 0, stepsPerFrame: 1, stopped: false, ending: false, over: false,
         frames: 0, fps: 0, second: 0, figures: m.viewFigures(), traitNames, framesDrawn: 0,
+        chart: false, live: roduzuzCharts.liveSeries(), livePlot: null, trait,
       };
       listen(s, canvas);
-      const close = () => {
+      const close = (error) => {
         for (const off of s.listeners) off();
         view.hidden = true;
         $('viewBanner').hidden = true;
+        $('viewChart').hidden = true;
+        $('viewChart').textContent = '';
         document.body.classList.remove('viewing');
         state = null;
-        resolve();
+        if (error) reject(error);
+        else resolve();
       };
       s.closeBanner = () => { if (s.ending) { s.ending = false; close(); } };
 
+      // A failure inside a frame (a lost WebGL context, say) ends the run and
+      // closes the view with the error, so the page does not hang.
       const frame = () => {
+        try {
+          drawFrame();
+        } catch (error) {
+          m.stopRun();
+          close(error);
+        }
+      };
+      const drawFrame = () => {
         if (!state) return;
         if (!s.ending) {
           if (stopRequested()) s.stopped = true;
@@ -605,6 +635,8 @@
         easeCamera(s.camera, 5);
         resize(canvas);
         s.figures = m.viewFigures();
+        s.live.take(m);
+        showChart(s);
         s.renderer.render(m.scene(), s.camera, { field: s.field });
         showOverlay(s);
         heldModeKeys(s, frameCounter(s));

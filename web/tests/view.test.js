@@ -2,7 +2,8 @@
 // screenshots at 1280x720 and 1920x1080 show, the camera under keys, mouse
 // drag and wheel, touch drag and pinch; pause, fast-forward, help and the
 // overlay; the banners; and the files of a run in the view against
-// roduzuz-batch, which differ only in the graphics lines.
+// roduzuz-batch, which differ only in the graphics lines; the live chart
+// panel.
 // Usage: node view.test.js BUILD_DIR (with SHOTS=DIR the screenshots are kept).
 'use strict';
 const assert = require('assert');
@@ -151,6 +152,17 @@ async function modes(page) {
   await sleep(200);
   assert.match(await page.$eval('#viewFigures', (e) => e.textContent), /\nSteps\/Frame 2$/);
 
+  await page.keyboard.press('v');
+  await page.waitForFunction(() => document.querySelector('#viewChart canvas') !== null);
+  await sleep(1200);
+  const live = await page.evaluate(() => roduzuzView.state().live.points());
+  assert.ok(live.time.length > 0 && live.n.length === live.time.length, 'V: the live chart has its points');
+  assert.strictEqual(await page.$eval('#viewChart', (e) => e.hidden), false);
+  await looks(page, 'view-chart.png');
+  await page.keyboard.press('v');
+  await sleep(100);
+  assert.strictEqual(await page.$eval('#viewChart', (e) => e.hidden), true, 'V again hides it');
+
   await page.keyboard.press('h');
   assert.strictEqual(await page.$eval('#viewHelp', (e) => e.hidden), false, 'H shows the keys');
   await page.keyboard.press('h');
@@ -167,6 +179,23 @@ function asBatchWrites(files) {
   for (const [name, text] of Object.entries(files))
     out[name] = text.replace('\nGraphics: On\n', '\nGraphics: Off\n').replace('\nbGraphics = on\n', '\nbGraphics = off\n');
   return out;
+}
+
+// A browser without WebGL: Run says so (not as an invalid input), and the
+// core is free for the next run.
+async function withoutWebGl() {
+  const browser = await launch(['--disable-webgl']);
+  try {
+    const page = await openPage(browser, '?seed=2&fSimEnd=10');
+    await page.click('#run');
+    await page.waitForFunction(() => !document.getElementById('error').hidden && !document.getElementById('run').disabled);
+    assert.strictEqual(await page.$eval('#error', (e) => e.textContent), 'This browser has no WebGL 2.');
+    assert.strictEqual(await page.$eval('#view', (e) => e.hidden), true);
+    const files = await page.evaluate(() => roduzuz.batch('fSimEnd = 10\n', 2));
+    assert.ok(files['Sim1 Population Data.txt']);
+  } finally {
+    await browser.close();
+  }
 }
 
 async function main() {
@@ -220,6 +249,7 @@ async function main() {
     await browser.close();
     if (!keepShots) fs.rmSync(shots, { recursive: true, force: true });
   }
+  await withoutWebGl();
   console.log('view: scene, camera, modes, banners and files as expected');
 }
 

@@ -304,15 +304,20 @@ void RestoreSettingTexts(const std::vector<std::string>& texts) {
 
 }  // namespace
 
-std::string CheckSettingsFileValues(const SettingsFile& file) {
+bool CheckSettingTexts(const std::vector<std::string>& texts, const char** message,
+                       const SettingRow** failed) {
     std::vector<std::string> before;
     for (int i = 0; i < kSettingRowCount; i++) before.push_back(SettingText(kSettingRows[i]));
-    TextsSource source(SettingsFileValues(file));
+    TextsSource source(texts);
+    const bool passed = CommitSettings(source, message, failed);
+    RestoreSettingTexts(before);
+    return passed;
+}
+
+std::string CheckSettingsFileValues(const SettingsFile& file) {
     const char* message = nullptr;
     const SettingRow* failed = nullptr;
-    const bool passed = CommitSettings(source, &message, &failed);
-    RestoreSettingTexts(before);
-    if (passed) return std::string();
+    if (CheckSettingTexts(SettingsFileValues(file), &message, &failed)) return std::string();
     const std::string where = FailureInFile(file, failed, message);
     return where != message ? where : file.name + ": " + message;
 }

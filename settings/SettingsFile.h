@@ -70,6 +70,11 @@ std::string SettingsFileText(const std::vector<std::string>& values, const uint3
 // or the row's default where the file gives none.
 std::vector<std::string> SettingsFileValues(const SettingsFile& file);
 
+// Checks texts (one per row of the table, in its order) as a run would commit
+// them, leaving the parameters as they were: true when all pass, otherwise
+// false with the first failing row and its message, as CommitSettings gives them.
+bool CheckSettingTexts(const std::vector<std::string>& texts, const char** message,
+                       const SettingRow** failed);
 // Checks the file's values as a run from it would commit them (over the
 // defaults), leaving the parameters as they were. Empty when they all pass;
 // otherwise the message of the first failing row with the file and line.

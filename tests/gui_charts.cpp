@@ -146,6 +146,9 @@ struct ResultsCheck {
     bool traitSensitiveForAll = true, traitSensitiveForOne = false;
     bool saved = false;
     std::string saveError;
+    std::vector<std::string> names;  // suggested by Save image... chart by chart
+    bool refusedJpeg = false;
+    std::string jpegError;
 };
 
 gboolean check_results(gpointer data) {
@@ -160,9 +163,16 @@ gboolean check_results(gpointer data) {
         c->blueAlleles = Shot(area).Blue();
         Shot(window).Keep("results.png");
         c->traitSensitiveForAll = gtk_widget_get_sensitive(combos[1]);
+        c->names.push_back(ResultsImageName());
         gtk_combo_box_set_active(GTK_COMBO_BOX(combos[0]), 1);
+        gtk_combo_box_set_active(GTK_COMBO_BOX(combos[1]), 3);
+        c->names.push_back(ResultsImageName());
         c->traitSensitiveForOne = gtk_widget_get_sensitive(combos[1]);
+        gtk_combo_box_set_active(GTK_COMBO_BOX(combos[0]), 3);
+        c->names.push_back(ResultsImageName());
         gtk_combo_box_set_active(GTK_COMBO_BOX(combos[0]), 2);
+        c->names.push_back(ResultsImageName());
+        c->refusedJpeg = !SaveResultsImage(c->dir + "/saved.jpg", &c->jpegError);
         Pump();
         gdk_window_process_all_updates();
         c->blueSize = Shot(area).Blue();
@@ -189,6 +199,15 @@ TEST(Results, ShowsTheRunsChartsSavesAnImageAndClosingReturns) {
     EXPECT_FALSE(check.traitSensitiveForAll);
     EXPECT_TRUE(check.traitSensitiveForOne);
     EXPECT_TRUE(check.saved) << check.saveError;
+    // Save image... suggests each chart's own name, and refuses a type it
+    // cannot write instead of adding ".png" to it.
+    const std::vector<std::string> names = {"Live Plot Alleles.png", "Live Plot Speed.png",
+                                            "Live Plot Rates.png", "Live Plot N.png"};
+    EXPECT_EQ(check.names, names);
+    EXPECT_TRUE(check.refusedJpeg);
+    EXPECT_NE(check.jpegError.find("\".jpg\""), std::string::npos) << check.jpegError;
+    EXPECT_FALSE(std::ifstream(dir + "/saved.jpg").good());
+    EXPECT_FALSE(std::ifstream(dir + "/saved.jpg.png").good());
     GdkPixbuf* saved = gdk_pixbuf_new_from_file((dir + "/saved.png").c_str(), nullptr);
     ASSERT_NE(saved, nullptr);
     EXPECT_GE(gdk_pixbuf_get_width(saved), 1200);

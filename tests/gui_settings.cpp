@@ -466,6 +466,8 @@ std::string FocusedName(GtkWidget* window) {
         if (GetData(window, row.key) == focus) return row.key;
         if (row.offKey != nullptr && GetData(window, row.offKey) == focus) return row.offKey;
     }
+    if (focus == GetData(window, kSeedKey)) return kSeedKey;
+    if (focus == GetData(window, kFolderKey)) return kFolderKey;
     if (GTK_IS_BUTTON(focus) && gtk_button_get_label(GTK_BUTTON(focus)))
         return gtk_button_get_label(GTK_BUTTON(focus));
     return "(other)";
@@ -503,7 +505,8 @@ TEST_F(Settings, TabGoesDownEachSectionThenToTheNext) {
             "nLNGSmall", "nLNGMedium", "nLNGLarge", "nSHTSmall", "nSHTMedium", "nSHTLarge",
             "nSTRSmall", "nSTRMedium", "nSTRLarge", "bMigration", "bMateRed", "bMateGreen",
             "bMateBlue", "bBottleneck", "bInfoFile", "bTrialPopData", "bTrialPopDataCV",
-            "bIndividualData", "nWidth", "nLength", "Load\u2026", "Save\u2026",
+            "bIndividualData", "nWidth", "nLength", kSeedKey, kFolderKey,
+            "Reset to defaults", "Load\u2026", "Save\u2026",
             "Run Simulation", " Exit Program "};
         expected.insert(expected.end(), rest.begin(), rest.end());
         EXPECT_EQ(TabRound(w), expected);
@@ -646,6 +649,9 @@ gboolean AnswerChooser(gpointer data) {
     gchar* name = gtk_file_chooser_get_filename(chooser);
     const bool ready = name != nullptr && a->path == name;
     g_free(name);
+    // The chooser opens in the output folder; while that still loads it may
+    // go back there: set the name again now and then.
+    if (!ready && a->tries % 50 == 0) a->nameSet = false;
     if (!ready) return TRUE;
     gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
     a->answered = true;
@@ -737,6 +743,119 @@ TEST_F(Settings, SaveLoadRunRoundTrip) {
     EXPECT_FALSE(gGraphics);
     std::filesystem::remove_all(folder);
     gWindowSeedSet = false;
+}
+
+// Save... checks the values as Run does: a value Load... would refuse is named
+// in the error dialog, the focus goes to its field, and no file is written
+// (the chooser never opens).
+TEST_F(Settings, SaveRefusesWhatRunWouldRefuse) {
+    RunSettings({[](GtkWidget* w) {
+        struct Case {
+            const char* key;
+            const char* text;
+            const char* message;
+        } cases[] = {
+            {"nRoduzuz", "1253", "Bad number of vobbles given (10-500)."},
+            {kSeedKey, "12x", "Invalid Seed (a whole number 0-4294967295, or empty for a seed from the clock)."},
+        };
+        for (const Case& c : cases) {
+            SetText(w, c.key, c.text);
+            DialogSeen d;
+            guint id = g_timeout_add(5, ReadAndDismiss, &d);
+            gtk_button_clicked(GTK_BUTTON(FindButton(w, "Save\u2026")));
+            if (!d.seen && d.tries < 400) g_source_remove(id);
+            EXPECT_TRUE(d.seen) << c.key;
+            EXPECT_EQ(d.message, c.message);
+            EXPECT_EQ(FindWindow("Save Settings"), nullptr);
+            EXPECT_EQ(gtk_window_get_focus(GTK_WINDOW(w)), GetData(w, c.key)) << c.key;
+            // Run refuses the same value.
+            EXPECT_EQ(ClickRun(w).message, c.message);
+            SetText(w, c.key, c.key == kSeedKey ? "" : "200");
+        }
+        ClickExit(w);
+    }});
+}
+
+// The seed field: empty gives a seed from the clock, a number seeds the run;
+// Reset to defaults empties it and puts every input back to its default.
+TEST_F(Settings, SeedFieldAndResetToDefaults) {
+    gWindowSeedSet = true;
+    gWindowSeedFixed = false;
+    gWindowSeed = 4242;
+    RunSettings({
+        [](GtkWidget* w) {
+            EXPECT_EQ(Text(w, kSeedKey), "4242");
+            SetText(w, kSeedKey, "");
+            gGTKAnswer = 0;
+            EXPECT_FALSE(ClickRun(w).seen);
+        },
+    });
+    EXPECT_FALSE(gWindowSeedSet);
+    RunSettings({
+        [](GtkWidget* w) {
+            SetText(w, kSeedKey, "4294967295");
+            SetText(w, "nRoduzuz", "77");
+            SetActive(w, "bGraphics", false);
+            SetActive(w, "bMigration", true);
+            gtk_button_clicked(GTK_BUTTON(FindButton(w, "Reset to defaults")));
+            EXPECT_EQ(Text(w, kSeedKey), "");
+            EXPECT_EQ(Text(w, "nRoduzuz"), "200");
+            EXPECT_TRUE(Active(w, "bGraphics"));
+            EXPECT_FALSE(Active(w, "bMigration"));
+            SetText(w, kSeedKey, "4294967295");
+            gGTKAnswer = 0;
+            EXPECT_FALSE(ClickRun(w).seen);
+        },
+    });
+    EXPECT_TRUE(gWindowSeedSet);
+    EXPECT_EQ(gWindowSeed, 4294967295u);
+    gWindowSeedSet = false;
+}
+
+// Load... and Save... open in the output folder chosen in the window, showing
+// settings files.
+struct ChooserLook {
+    const char* title;
+    std::string folder;
+    std::string filter;
+    int tries = 0;
+};
+
+gboolean LookAtChooser(gpointer data) {
+    ChooserLook* look = static_cast<ChooserLook*>(data);
+    GtkWidget* dialog = FindWindow(look->title);
+    if (!dialog) {
+        if (++look->tries < 400) return TRUE;
+        ADD_FAILURE() << "no chooser \"" << look->title << "\"";
+        return FALSE;
+    }
+    // The chooser sets its folder up in the background.
+    gchar* folder = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(dialog));
+    if (folder == nullptr && ++look->tries < 400) return TRUE;
+    look->folder = folder != nullptr ? folder : "";
+    g_free(folder);
+    GtkFileFilter* filter = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(dialog));
+    look->filter = filter != nullptr ? gtk_file_filter_get_name(filter) : "";
+    gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+    return FALSE;
+}
+
+TEST_F(Settings, ChoosersOpenInTheOutputFolderWithTheSettingsFilter) {
+    const std::string folder = TempFolder();
+    RunSettings({[&folder](GtkWidget* w) {
+        ShowFolder(GetData(w, kFolderKey), folder);
+        for (const auto& [button, title] : {std::pair{"Load\u2026", "Load Settings"},
+                                            std::pair{"Save\u2026", "Save Settings"}}) {
+            ChooserLook look;
+            look.title = title;
+            g_timeout_add(10, LookAtChooser, &look);
+            gtk_button_clicked(GTK_BUTTON(FindButton(w, button)));
+            EXPECT_EQ(look.folder, folder) << title;
+            EXPECT_EQ(look.filter, "Settings files (*.txt)") << title;
+        }
+        ClickExit(w);
+    }});
+    std::filesystem::remove_all(folder);
 }
 
 // A bad file on Load: the error dialog names the file and the line; the fields

@@ -319,6 +319,17 @@ std::string SettingsText(const val& valueList, const std::string& seedText) {
     return SettingsFileText(values, seeded ? &seed : nullptr);
 }
 
+// Checks the form's values (one per row, in order) as a run would commit
+// them, leaving the parameters as they were: "" when all pass, else the first
+// failing row's message. Save checks first, as the desktop's Save does.
+std::string CheckSettings(const val& valueList) {
+    std::vector<std::string> values = emscripten::vecFromJSArray<std::string>(valueList);
+    values.resize(kSettingRowCount);
+    const char* message = nullptr;
+    const SettingRow* failed = nullptr;
+    return CheckSettingTexts(values, &message, &failed) ? "" : message;
+}
+
 // Reads a settings file's text as the desktop's Load does: {ok, values (one per
 // row, the defaults where the file gives none), seed (or null)}, or {ok: false,
 // message} naming the file and the line.
@@ -450,4 +461,5 @@ EMSCRIPTEN_BINDINGS(roduzuz_core) {
     emscripten::function("settingsText", &SettingsText);
     emscripten::function("entryText", &EntryText);
     emscripten::function("readSettings", &ReadSettings);
+    emscripten::function("checkSettings", &CheckSettings);
 }

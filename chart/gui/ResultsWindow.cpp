@@ -84,6 +84,21 @@ void ShowError(GtkWidget* parent, const std::string& text) {
     gtk_widget_destroy(dialog);
 }
 
+// The chart's name as the batch tool and roduzuz-plot write it ("Sim1 Plot
+// N.png"); a single trait's chart is named after the trait.
+std::string ImageName(Results* r) {
+    const int choice = gtk_combo_box_get_active(GTK_COMBO_BOX(r->chart));
+    std::string what = ChartKindName(choice == kSize    ? ChartKind::kPopulation
+                                     : choice == kRates ? ChartKind::kRates
+                                                        : ChartKind::kAlleles);
+    if (choice == kOneTrait) {
+        gchar* trait = gtk_combo_box_get_active_text(GTK_COMBO_BOX(r->trait));
+        if (trait != nullptr) what = trait;
+        g_free(trait);
+    }
+    return std::string(gFile) + " Plot " + what + ".png";
+}
+
 void save_clicked(GtkButton*, gpointer data) {
     Results* r = static_cast<Results*>(data);
     GtkWidget* chooser = gtk_file_chooser_dialog_new("Save image", GTK_WINDOW(r->window),
@@ -92,7 +107,7 @@ void save_clicked(GtkButton*, gpointer data) {
                                                      nullptr);
     gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(chooser), TRUE);
     gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), OutputFolder().c_str());
-    gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(chooser), (std::string(gFile) + " Plot.png").c_str());
+    gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(chooser), ImageName(r).c_str());
     AddFilter(chooser, "Images (PNG, SVG, PDF)", "*.[pPsS][nNvVdD][gGfF]");
     if (gtk_dialog_run(GTK_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT) {
         char* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser));
@@ -185,12 +200,20 @@ bool SaveResultsImage(const std::string& path, std::string* error) {
     }
     ChartFormat format = ChartFormat::kPng;
     std::string name = path;
-    size_t dot = name.find_last_of('.');
-    if (dot == std::string::npos || !ParseChartFormat(name.substr(dot + 1), &format)) name += ".png";
+    const size_t slash = name.find_last_of('/');
+    const size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        name += ".png";
+    } else if (!ParseChartFormat(name.substr(dot + 1), &format)) {
+        *error = "\"" + name.substr(dot) + "\" is not an image type this program writes: end the name in .png, .svg or .pdf";
+        return false;
+    }
     GtkAllocation size = sResults->area->allocation;
     return WriteChart(ShownPage(sResults), name, format, std::max(size.width, 1200),
                       std::max(size.height, 800), error);
 }
+
+std::string ResultsImageName() { return sResults != nullptr ? ImageName(sResults) : std::string(); }
 
 void ShowResults() {
     if (!gShowResults) return;

@@ -15,6 +15,11 @@ extern bool gShowResults;
 void ShowResults();
 
 // What the window's Save image... does with the name chosen: the chart shown,
-// in the format of the name's extension (PNG when it has none of png, svg,
-// pdf). Returns false with the reason in *error.
+// in the format of the name's extension (png, svg or pdf, in any case; PNG
+// with ".png" added when the name has none). Returns false with the reason
+// in *error, also for an extension of another kind.
 bool SaveResultsImage(const std::string& path, std::string* error);
+// The name Save image... suggests for the chart shown: "<base> Plot N.png",
+// "<base> Plot Alleles.png", "<base> Plot Rates.png" or, for one trait,
+// "<base> Plot <trait>.png". Empty when no results are shown.
+std::string ResultsImageName();

@@ -20,13 +20,24 @@ namespace {
 
 const char* const kFileErrorTitle = "Settings File";
 
-// The file the user chose in a chooser of the given action, or empty.
+void AddFilter(GtkWidget* chooser, const char* name, const char* pattern) {
+    GtkFileFilter* filter = gtk_file_filter_new();
+    gtk_file_filter_set_name(filter, name);
+    gtk_file_filter_add_pattern(filter, pattern);
+    gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(chooser), filter);
+}
+
+// The file the user chose in a chooser of the given action, or empty. It
+// opens in the window's output folder, showing settings files first.
 std::string ChooseFile(GtkWidget* window, const char* title, GtkFileChooserAction action,
                        const char* accept, const std::string& suggested) {
     GtkWidget* chooser = gtk_file_chooser_dialog_new(
         title, GTK_WINDOW(window), action, GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL, accept,
         GTK_RESPONSE_ACCEPT, nullptr);
     gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(chooser), TRUE);
+    gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), ChosenFolder(window).c_str());
+    AddFilter(chooser, "Settings files (*.txt)", "*.txt");
+    AddFilter(chooser, "All files", "*");
     if (!suggested.empty()) gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(chooser), suggested.c_str());
     std::string chosen;
     if (gtk_dialog_run(GTK_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT) {
@@ -107,17 +118,29 @@ void load_clicked(GtkWidget*, gpointer window) {
     if (!gWindowSeedFixed) {
         gWindowSeedSet = file.seeded;
         gWindowSeed = file.seed;
+        gtk_entry_set_text(GTK_ENTRY(GetData(GTK_WIDGET(window), kSeedKey)),
+                           file.seeded ? std::to_string(file.seed).c_str() : "");
     }
 }
 
 void save_clicked(GtkWidget*, gpointer window) {
     const std::vector<std::string> texts = SettingsWindowTexts(GTK_WIDGET(window));
+    // A file that Load... or a run would refuse is not written.
+    const char* problem = nullptr;
+    const SettingRow* failed = nullptr;
+    if (!CheckSettingTexts(texts, &problem, &failed)) {
+        ShowInvalidInput(GTK_WIDGET(window), problem, failed);
+        return;
+    }
+    bool seeded = false;
+    uint32_t seed = 0;
+    if (!ReadSeedField(GTK_WIDGET(window), &seeded, &seed)) return;
     const std::string name = gtk_entry_get_text(GTK_ENTRY(GetData(GTK_WIDGET(window), "sFilename")));
     const std::string path = ChooseFile(GTK_WIDGET(window), "Save Settings",
                                         GTK_FILE_CHOOSER_ACTION_SAVE, GTK_STOCK_SAVE,
                                         name + " Settings.txt");
     if (path.empty()) return;
-    const std::string text = SettingsFileText(texts, gWindowSeedSet ? &gWindowSeed : nullptr);
+    const std::string text = SettingsFileText(texts, seeded ? &seed : nullptr);
     std::string why;
     if (!WriteFileWhole(path, text, &why)) {
         const std::string message = "Cannot write \"" + path + "\": " + why;

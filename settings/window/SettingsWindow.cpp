@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "model/Globals.h"
@@ -259,6 +260,53 @@ GtkWidget* AddButton(GtkWidget* table, const char* text, int column, int row) {
     return button;
 }
 
+// Reset to defaults: every input shows its default, the seed field is
+// emptied (the clock seeds the run); nothing is committed until Run.
+void reset_clicked(GtkWidget*, gpointer window) {
+    std::vector<std::string> defaults;
+    for (int i = 0; i < kSettingRowCount; i++) defaults.push_back(kSettingRows[i].defaultText);
+    FillSettingsWindow(GTK_WIDGET(window), defaults);
+    gtk_entry_set_text(GTK_ENTRY(GetData(GTK_WIDGET(window), kSeedKey)), "");
+}
+
+// A folder chooser over the settings window, opening in the folder shown.
+void folder_clicked(GtkWidget* button, gpointer window) {
+    GtkWidget* chooser = gtk_file_chooser_dialog_new(
+        "Output folder", GTK_WINDOW(window), GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, GTK_STOCK_CANCEL,
+        GTK_RESPONSE_CANCEL, GTK_STOCK_OPEN, GTK_RESPONSE_ACCEPT, nullptr);
+    gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), ChosenFolder(GTK_WIDGET(window)).c_str());
+    if (gtk_dialog_run(GTK_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT) {
+        gchar* chosen = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser));
+        if (chosen != nullptr) ShowFolder(button, chosen);
+        g_free(chosen);
+    }
+    gtk_widget_destroy(chooser);
+}
+
+// Below the Field Size section: the seed of the run (empty: from the clock),
+// the folder the output files go to, and Reset to defaults. Returns the
+// inputs in the order Tab visits them.
+std::vector<GtkWidget*> AddRunChoices(GtkWidget* window, GtkWidget* table) {
+    const int column = 4;
+    Place(table, PlainLabel("Seed (empty: from the clock)"), column, 10);
+    GtkWidget* seed = gtk_entry_new();
+    if (gWindowSeedSet) gtk_entry_set_text(GTK_ENTRY(seed), std::to_string(gWindowSeed).c_str());
+    Register(window, seed, kSeedKey,
+             "The seed of the random source: the same seed with the same settings "
+             "repeats a run exactly. Leave it empty for a seed from the clock.");
+    Place(table, seed, column, 11);
+    Place(table, PlainLabel("Output folder"), column, 12);
+    GtkWidget* folder = gtk_button_new();
+    Register(window, folder, kFolderKey, "");
+    ShowFolder(folder, OutputFolderPath());
+    g_signal_connect(folder, "clicked", G_CALLBACK(folder_clicked), window);
+    Place(table, folder, column, 13);
+    GtkWidget* reset = AddButton(table, "Reset to defaults", column, 14);
+    gtk_widget_set_tooltip_text(reset, "Every input to its default value, and the seed field emptied.");
+    g_signal_connect(reset, "clicked", G_CALLBACK(reset_clicked), window);
+    return {seed, folder, reset};
+}
+
 }  // namespace
 
 bool OptionsScreen(const std::vector<std::string>* texts) {
@@ -275,6 +323,7 @@ bool OptionsScreen(const std::vector<std::string>* texts) {
     std::vector<GtkWidget*> sectionInputs[kSectionCount];
     for (int section = 0; section < kSectionCount; section++)
         sectionInputs[section] = AddSection(window, table, section);
+    const std::vector<GtkWidget*> runChoices = AddRunChoices(window, table);
     GtkWidget* load = AddButton(table, "Load\u2026", 4, 15);
     GtkWidget* save = AddButton(table, "Save\u2026", 4, 16);
     GtkWidget* run = AddButton(table, "Run Simulation", 4, 17);
@@ -283,6 +332,7 @@ bool OptionsScreen(const std::vector<std::string>* texts) {
     GList* chain = nullptr;
     for (int section : kTabOrder)
         for (GtkWidget* input : sectionInputs[section]) chain = g_list_append(chain, input);
+    for (GtkWidget* input : runChoices) chain = g_list_append(chain, input);
     for (GtkWidget* button : {load, save, run, exit}) chain = g_list_append(chain, button);
     gtk_container_set_focus_chain(GTK_CONTAINER(table), chain);
     g_list_free(chain);

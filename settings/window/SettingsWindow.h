@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "settings/SettingsFile.h"
+#include "settings/SettingsTable.h"
 
 // Shows the settings window and runs it until the user ran (gGTKAnswer 1) or
 // left (gGTKAnswer 2, Exit Program or the close box); returns gGTKAnswer != 0.
@@ -63,6 +64,28 @@ extern uint32_t gWindowSeed;
 // run lines ("stopped = ...") and its name in their messages: a run started
 // from the window repeats what the file records. Empty until a file is loaded.
 extern SettingsFile gWindowFile;
+
+// The keys of the seed field and the output-folder chooser on the window.
+const char* const kSeedKey = "seed";
+const char* const kFolderKey = "output folder";
+// The output folder as the run will use it (gFilePath), as an absolute path
+// without a trailing slash.
+std::string OutputFolderPath();
+// The folder chosen in the window's output-folder chooser.
+std::string ChosenFolder(GtkWidget* window);
+// Makes the output-folder button show folder's last part (the whole path in
+// its tooltip) and hold the path for the run.
+void ShowFolder(GtkWidget* button, const std::string& folder);
+// The seed field: *given false when it is empty; false (with the error
+// dialog shown and the focus in the field) when its text is no seed.
+bool ReadSeedField(GtkWidget* window, bool* given, uint32_t* seed);
+// Takes the seed field and the output folder for the run: false (with the
+// error dialog shown and the focus in the field) for a seed that does not
+// read or a folder name too long to hold.
+bool CommitRunChoices(GtkWidget* window);
+// Shows a failed check in the error dialog, then puts the focus in the field
+// it names, its text selected.
+void ShowInvalidInput(GtkWidget* window, const char* message, const SettingRow* failed);
 
 // Puts texts (one per row of the settings table, in its order) into the
 // window's inputs; commits nothing.

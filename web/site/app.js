@@ -131,7 +131,12 @@
     return form.values()[form.rows().findIndex((r) => r.key === 'sFilename')] || 'Sim1';
   }
 
+  // Save checks the fields as Run does: a value out of range is named and
+  // nothing is written.
   function save() {
+    const failure = form.check();
+    showError(failure);
+    if (failure) return;
     roduzuzFiles.download(`${baseName()} Settings.txt`, new Blob([form.settingsText(seedValue())], { type: 'text/plain' }));
   }
 
@@ -168,6 +173,11 @@
     });
     $('stop').addEventListener('click', () => roduzuz.stop());
     $('save').addEventListener('click', save);
+    $('reset').addEventListener('click', () => {
+      form.reset();
+      $('seed').value = '';
+      showError('');
+    });
     $('load').addEventListener('click', () => $('loadFile').click());
     $('loadFile').addEventListener('change', (e) => {
       if (e.target.files.length) load(e.target.files[0]);

@@ -203,6 +203,17 @@
     return core.settingsText(values(), seed === undefined || seed === null ? '' : String(seed));
   }
 
+  // The first value that fails its check, as Run would name it ("" when
+  // every value passes).
+  function check() {
+    return core.checkSettings(values());
+  }
+
+  // Every field back to its default.
+  function reset() {
+    setValues(rows.map((r) => r.defaultText));
+  }
+
   // Settings given in the page's address (?seed=7&nRoduzuz=300): fills the
   // fields they name; returns the seed (or null) and the unknown keys.
   function fromAddress(search) {
@@ -222,5 +233,5 @@
     return { seed, unknown };
   }
 
-  globalThis.roduzuzForm = { build, setValues, values, settingsText, fromAddress, fields, rows: () => rows };
+  globalThis.roduzuzForm = { build, setValues, values, settingsText, check, reset, fromAddress, fields, rows: () => rows };
 })();

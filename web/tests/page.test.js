@@ -11,6 +11,7 @@ const { execFileSync } = require('child_process');
 const { launch, openPage, nativeBatch, nativeRefusal, compareFiles, allowDownloads } = require('./browser');
 
 const buildDir = path.resolve(process.argv[2]);
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 async function fieldValue(page, key) {
   return page.$eval(`#f-${key}`, (e) => (e.type === 'checkbox' || e.type === 'radio' ? e.checked : e.value));
@@ -134,6 +135,14 @@ async function loadAndSave(browser) {
     const native = nativeBatch(buildDir, saved.replace('fSimEnd = 100', 'fSimEnd = 60'));
     assert.ok(native['Class 3 Settings.txt'], 'roduzuz-batch reads the saved file');
 
+    // A value out of range: Save names it as Run does and writes nothing.
+    await setField(page, 'nRoduzuz', '5');
+    await page.click('#save');
+    assert.strictEqual(await page.$eval('#error', (e) => e.textContent), 'Invalid Input: Bad number of vobbles given (10-500).');
+    await sleep(300);
+    assert.deepStrictEqual(fs.readdirSync(downloads.dir), ['Class 3 Settings.txt']);
+    await setField(page, 'nRoduzuz', '120');
+
     const fresh = await openPage(browser);
     const before = await fresh.evaluate(() => roduzuzForm.values());
     assert.notStrictEqual(before.join('|'), (await page.evaluate(() => roduzuzForm.values())).join('|'));
@@ -149,6 +158,10 @@ async function loadAndSave(browser) {
     await (await fresh.$('#loadFile')).uploadFile(bad);
     await fresh.waitForFunction(() => !document.getElementById('error').hidden);
     assert.strictEqual(await fresh.$eval('#error', (e) => e.textContent), 'typo.txt:2: unknown key "nRodzuz"');
+    // Reset to defaults: every field, the seed emptied.
+    await fresh.click('#reset');
+    assert.deepStrictEqual(await fresh.evaluate(() => roduzuzForm.values()), before);
+    assert.strictEqual(await fresh.$eval('#seed', (e) => e.value), '');
     await fresh.close();
   } finally {
     downloads.remove();

@@ -78,21 +78,37 @@ async function holdKey(page, key, ms) {
   await page.keyboard.up(key);
 }
 
+// Holds a camera key until a frame has read it (frames are slow on a loaded
+// machine with software rendering), for at least ms.
+async function holdCameraKey(page, key, ms) {
+  const before = JSON.stringify(await camera(page));
+  await page.keyboard.down(key);
+  await sleep(ms);
+  await page.waitForFunction((b) => JSON.stringify(roduzuzView.camera()) !== b, { timeout: 20000 }, before);
+  await page.keyboard.up(key);
+}
+
+// Waits until the view has drawn n more frames.
+async function frames(page, n) {
+  const now = (await viewState(page)).frames;
+  await page.waitForFunction((f) => roduzuzView.state().framesDrawn >= f, { timeout: 20000 }, now + n);
+}
+
 async function cameraInput(page, session) {
   let before = await camera(page);
-  await holdKey(page, 'ArrowLeft', 400);
+  await holdCameraKey(page, 'ArrowLeft', 400);
   let after = await camera(page);
   assert.ok(after.targetAngle > before.targetAngle, 'Left turns the camera');
   before = after;
-  await holdKey(page, 'ArrowUp', 400);
+  await holdCameraKey(page, 'ArrowUp', 400);
   after = await camera(page);
   assert.ok(Math.hypot(after.targetX - before.targetX, after.targetY - before.targetY) > 5, 'Up moves forward');
   before = after;
-  await holdKey(page, 'k', 300);
+  await holdCameraKey(page, 'k', 300);
   after = await camera(page);
   assert.ok(after.targetZ > before.targetZ, 'K raises the camera');
   before = after;
-  await holdKey(page, '.', 300);
+  await holdCameraKey(page, '.', 300);
   after = await camera(page);
   assert.ok(after.targetTilt > before.targetTilt, 'period tilts up');
 
@@ -134,13 +150,14 @@ async function cameraInput(page, session) {
 
 async function modes(page) {
   await page.keyboard.press('p');
+  await frames(page, 1);
   const paused = await viewState(page);
-  await sleep(500);
+  await frames(page, 3);
   const still = await viewState(page);
-  assert.ok(paused.paused && still.time === paused.time && still.frames > paused.frames, 'P pauses, frames go on');
+  assert.ok(paused.paused && still.time === paused.time, 'P pauses, frames go on');
   assert.strictEqual(await page.$eval('#viewPaused', (e) => e.hidden), false, 'PAUSED shows');
   await page.keyboard.press('p');
-  await sleep(300);
+  await frames(page, 2);
   assert.ok((await viewState(page)).time > still.time, 'P resumes');
 
   await page.keyboard.press('+');
@@ -149,25 +166,26 @@ async function modes(page) {
   assert.strictEqual((await viewState(page)).steps, 5);
   await page.keyboard.press('-');
   assert.strictEqual((await viewState(page)).steps, 2);
-  await sleep(200);
+  await frames(page, 1);
   assert.match(await page.$eval('#viewFigures', (e) => e.textContent), /\nSteps\/Frame 2$/);
 
   await page.keyboard.press('v');
   await page.waitForFunction(() => document.querySelector('#viewChart canvas') !== null);
-  await sleep(1200);
+  await page.waitForFunction(() => roduzuzView.state().live.points().time.length > 0, { timeout: 20000 });
+  await frames(page, 1);
   const live = await page.evaluate(() => roduzuzView.state().live.points());
   assert.ok(live.time.length > 0 && live.n.length === live.time.length, 'V: the live chart has its points');
   assert.strictEqual(await page.$eval('#viewChart', (e) => e.hidden), false);
   await looks(page, 'view-chart.png');
   await page.keyboard.press('v');
-  await sleep(100);
+  await frames(page, 1);
   assert.strictEqual(await page.$eval('#viewChart', (e) => e.hidden), true, 'V again hides it');
 
   await page.keyboard.press('h');
   assert.strictEqual(await page.$eval('#viewHelp', (e) => e.hidden), false, 'H shows the keys');
   await page.keyboard.press('h');
   await page.keyboard.press('o');
-  await sleep(100);
+  await frames(page, 1);
   assert.strictEqual(await page.$eval('#viewFigures', (e) => e.hidden), true, 'O hides the overlay');
   await page.keyboard.press('o');
 }
@@ -209,7 +227,7 @@ async function main() {
     await cameraInput(page, session);
     await modes(page);
     await page.setViewport({ width: 1920, height: 1080, hasTouch: true });
-    await sleep(500);
+    await frames(page, 3);
     assertScene(await looks(page, 'view-1920x1080.png'), 1920, 1080);
 
     // A mode key held acts again once a second: + from 2 to 5 when pressed,

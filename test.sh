@@ -14,3 +14,9 @@ if [ "${RODUZUZ_SANITIZERS:-1}" != 0 ]; then
   UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-asan --output-on-failure -j"$(nproc)" -LE display "$@"
 fi
+
+# The fuzz drivers of the readers (tests/fuzz/), each for a bounded time with
+# a fixed seed; RODUZUZ_FUZZ=0 skips them, RODUZUZ_FUZZ_SECONDS sets the time.
+if [ "${RODUZUZ_FUZZ:-1}" != 0 ]; then
+  tests/fuzz/run.sh "${RODUZUZ_FUZZ_SECONDS:-30}"
+fi

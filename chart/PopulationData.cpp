@@ -4,6 +4,7 @@
 // equal labels; every other column must have as many lines.
 #include "chart/PopulationData.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -11,13 +12,21 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/TextFile.h"
 #include "settings/MeasuresTable.h"
 
 namespace {
 
+// A line is kept as its place in the text and split into cells only when it
+// is read, so a large file is held once as text and once as numbers, never
+// as a string per cell.
 struct Line {
     int number;  // 1-based, as an editor shows it
-    std::vector<std::string> cells;
+    const std::string* text;
+    size_t begin, end;
+
+    std::vector<std::string> Cells() const;
+    std::string Label() const;
 };
 
 std::vector<std::string> SplitCells(std::string text) {
@@ -35,13 +44,26 @@ std::vector<std::string> SplitCells(std::string text) {
     return cells;
 }
 
+std::vector<std::string> Line::Cells() const { return SplitCells(text->substr(begin, end - begin)); }
+
+std::string Line::Label() const {
+    size_t tab = text->find('\t', begin);
+    std::string label = text->substr(begin, std::min(tab, end) - begin);
+    if (tab >= end && !label.empty() && label.back() == '\r') label.pop_back();
+    return label;
+}
+
 // Lines of the text; blank lines at the end of the file are dropped.
 std::vector<Line> SplitLines(const std::string& text) {
     std::vector<Line> lines;
-    std::istringstream in(text);
-    std::string line;
-    for (int number = 1; std::getline(in, line); number++) lines.push_back({number, SplitCells(line)});
-    while (!lines.empty() && lines.back().cells.size() == 1 && lines.back().cells[0].empty())
+    size_t start = 0;
+    for (int number = 1; start < text.size(); number++) {
+        size_t newline = text.find('\n', start);
+        size_t end = newline == std::string::npos ? text.size() : newline;
+        lines.push_back({number, &text, start, end});
+        start = end + 1;
+    }
+    while (!lines.empty() && lines.back().Cells().size() == 1 && lines.back().Cells()[0].empty())
         lines.pop_back();
     return lines;
 }
@@ -81,13 +103,14 @@ public:
 
     // The values after the label; each line must have one per output row.
     bool Values(const Line& line, size_t rows, std::vector<double>* out) {
-        if (line.cells.size() != rows + 1)
+        const std::vector<std::string> cells = line.Cells();
+        if (cells.size() != rows + 1)
             return Fail(line.number, "expected " + std::to_string(rows) + " values after the label, found " +
-                                         std::to_string(line.cells.size() - 1));
+                                         std::to_string(cells.size() - 1));
         out->resize(rows);
         for (size_t i = 0; i < rows; i++)
-            if (!ParseCell(line.cells[i + 1], &(*out)[i]))
-                return Fail(line.number, "cell " + std::to_string(i + 2) + " \"" + line.cells[i + 1] +
+            if (!ParseCell(cells[i + 1], &(*out)[i]))
+                return Fail(line.number, "cell " + std::to_string(i + 2) + " \"" + Echo(cells[i + 1]) +
                                              "\" is not a number");
         return true;
     }
@@ -97,11 +120,11 @@ public:
             if (static_cast<int>(lines.size()) <= i)
                 return FailFile("ends after " + std::to_string(lines.size()) +
                                 " line(s); a population data file starts with two \"Time\" lines");
-            if (lines[i].cells[0] != "Time")
-                return Fail(lines[i].number, "expected the label \"Time\", found \"" + lines[i].cells[0] +
+            if (lines[i].Label() != "Time")
+                return Fail(lines[i].number, "expected the label \"Time\", found \"" + Echo(lines[i].Label()) +
                                                  "\" (not a population data file?)");
         }
-        size_t rows = lines[0].cells.size() - 1;
+        size_t rows = lines[0].Cells().size() - 1;
         if (rows == 0) return Fail(1, "no output rows after the label \"Time\"");
         std::vector<double> numbers;
         if (!Values(lines[0], rows, &numbers) || !Values(lines[1], rows, &data->times)) return false;
@@ -117,11 +140,11 @@ public:
         if (lines.size() <= 2) return FailFile("has the two \"Time\" lines but no column lines");
         size_t i = 2;
         while (i < lines.size()) {
-            const std::string& label = lines[i].cells[0];
+            const std::string label = lines[i].Label();
             if (label.empty()) return Fail(lines[i].number, "a line without a label");
             size_t first = i;
             std::vector<std::vector<double>> replicates;
-            for (; i < lines.size() && lines[i].cells[0] == label; i++) {
+            for (; i < lines.size() && lines[i].Label() == label; i++) {
                 replicates.emplace_back();
                 if (!Values(lines[i], rows, &replicates.back())) return false;
             }
@@ -129,7 +152,7 @@ public:
             if (data->columns.empty()) data->replicates = count;
             if (count != data->replicates)
                 return Fail(lines[first].number,
-                            "column \"" + label + "\" has " + std::to_string(count) + " line(s), but \"" +
+                            "column \"" + Echo(label) + "\" has " + std::to_string(count) + " line(s), but \"" +
                                 data->columns[0] + "\" has " + std::to_string(data->replicates) +
                                 " (one line per replicate)");
             data->columns.push_back(label);
@@ -185,17 +208,10 @@ bool ParsePopulationData(const std::string& text, const std::string& path, Popul
 }
 
 bool ReadPopulationData(const std::string& path, PopulationData* data, std::string* error) {
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = path + ": cannot be opened: " + (errno ? std::strerror(errno) : "unknown reason");
+    std::string text, why;
+    if (!ReadTextFile(path, kPopulationFileLimit, &text, &why)) {
+        *error = path + ": cannot be opened: " + why;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        *error = path + ": cannot be read";
-        return false;
-    }
-    return ParsePopulationData(text.str(), path, data, error);
+    return ParsePopulationData(text, path, data, error);
 }

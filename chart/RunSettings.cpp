@@ -18,6 +18,7 @@
 
 #include "model/Globals.h"
 #include "output/DataFiles.h"
+#include "platform/TextFile.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsTable.h"
 
@@ -45,11 +46,12 @@ bool SettingsFileDifferences(const std::string& path, std::string* differ) {
     return true;
 }
 
+// An information file beside the data; one that is no regular file or is
+// larger than any the program writes reads as empty (no title details).
 std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    return text.str();
+    std::string text, why;
+    ReadTextFile(path, kSettingsFileLimit, &text, &why);
+    return text;
 }
 
 // "Label: value" lines in file order, without the lines every run differs in.

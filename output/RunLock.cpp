@@ -14,6 +14,7 @@
 #include "model/Globals.h"
 #include "output/OutputFiles.h"
 #include "platform/SafeFile.h"
+#include "platform/TextFile.h"
 
 namespace {
 
@@ -60,21 +61,13 @@ bool TakeLock(const std::string& name, std::string* refusal) {
     return false;
 }
 
-const char* KindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a named pipe";
-    if (S_ISSOCK(mode)) return "a socket";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    return "not a regular file";
-}
-
 // A folder or a named pipe of an output file's name would fail the run late or
 // block it at the open; either is refused before the run.
 bool NamesAreFree(std::string* refusal) {
     for (const std::string& name : FileSetNames()) {
         struct stat info;
         if (stat(name.c_str(), &info) != 0 || S_ISREG(info.st_mode)) continue;
-        *refusal = "\"" + name + "\" is " + KindOf(info.st_mode) +
+        *refusal = "\"" + name + "\" is " + KindOfFile(info.st_mode) +
                    ", not a regular file: remove it or choose another file name";
         return false;
     }

@@ -196,6 +196,7 @@ int ParseArguments(int argc, char** argv, Arguments* args, GivenSettings* source
         }
         if (OptionValue("--seed", argc, argv, &i, &value, &missing)) {
             if (missing) return UsageError("--seed needs a number");
+            if (args->seeded) return UsageError("--seed given twice");
             if (!ParseSeed(value, &args->seed))
                 return UsageError("bad seed '" + value + "' (a whole number 0-4294967295)");
             args->seeded = true;
@@ -213,6 +214,7 @@ int ParseArguments(int argc, char** argv, Arguments* args, GivenSettings* source
         if (key[0] == 'b' && !ParseToggle(value, &on))
             return UsageError("bad switch value '" + value + "' for " + key +
                               " (use 1/0, true/false, on/off or yes/no)");
+        if (source->given.count(key) != 0) return UsageError("key " + key + " given twice");
         source->given[key] = value;
     }
     return -1;

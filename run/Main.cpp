@@ -61,8 +61,13 @@ int ParseArguments(int argc, char** argv, Arguments* args) {
         } else if (arg == "--settings" || arg == "--seed") {
             if (i + 1 >= argc) return UsageError(arg + " needs a value");
             const std::string value = argv[++i];
+            // Given twice, or empty, one of them would be ignored without a word.
             if (arg == "--settings") {
+                if (value.empty()) return UsageError("--settings needs a file name");
+                if (!args->settingsFile.empty()) return UsageError("--settings given twice");
                 args->settingsFile = value;
+            } else if (gWindowSeedFixed) {
+                return UsageError("--seed given twice");
             } else if (!ParseSeed(value, &gWindowSeed)) {
                 return UsageError("bad seed '" + value + "' (a whole number 0-4294967295)");
             } else {

@@ -1,6 +1,7 @@
 // roduzuz-plot: the charts of one or more population data files as images.
 // Several files are overlaid, one colour per file, so runs with different
 // settings can be compared on one page.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "model/Globals.h"
 #include "output/ReadData.h"
 #include "platform/CommandLine.h"
+#include "run/StartUp.h"
 
 namespace {
 
@@ -37,7 +39,7 @@ void PrintUsage(FILE* out) {
                  "                     working directory)\n"
                  "  --format FORMAT    png (default), svg or pdf\n"
                  "  --size WxH         image size in pixels (points for svg and pdf),\n"
-                 "                     200x150 to 8000x8000 (default 1200x800)\n"
+                 "                     640x480 to 8000x8000 (default 1200x800)\n"
                  "  --traits NAMES     allele panels to draw, comma-separated trait names as\n"
                  "                     in the file (e.g. Speed,Red.Color); default: all\n"
                  "  --help             this text\n"
@@ -51,7 +53,8 @@ void PrintUsage(FILE* out) {
 bool ParseSize(const std::string& text, int* width, int* height) {
     char extra;
     if (std::sscanf(text.c_str(), "%dx%d%c", width, height, &extra) != 2) return false;
-    return *width >= 200 && *width <= 8000 && *height >= 150 && *height <= 8000;
+    // The charts' panels, legend and titles are laid out for 640x480 and up.
+    return *width >= 640 && *width <= 8000 && *height >= 480 && *height <= 8000;
 }
 
 std::vector<std::string> SplitCommas(const std::string& text) {
@@ -85,7 +88,7 @@ int ParseArguments(int argc, char** argv, Arguments* args) {
                 return UsageError("--format takes png, svg or pdf");
         } else if (OptionValue("--size", argc, argv, &i, &value, &missing)) {
             if (missing || !ParseSize(value, &args->options.width, &args->options.height))
-                return UsageError("--size takes WIDTHxHEIGHT, 200x150 to 8000x8000 (e.g. 1200x800)");
+                return UsageError("--size takes WIDTHxHEIGHT, 640x480 to 8000x8000 (e.g. 1200x800)");
         } else if (OptionValue("--traits", argc, argv, &i, &value, &missing)) {
             args->options.traits = SplitCommas(value);
             if (missing || args->options.traits.empty())
@@ -99,6 +102,25 @@ int ParseArguments(int argc, char** argv, Arguments* args) {
     return -1;
 }
 
+// Values past what a chart's axes can span (an infinity, or beyond 1e30)
+// would leave the whole panel blank; they are left out as gaps, with a
+// warning, so the rest is drawn.
+void LeaveOutUndrawable(PopulationData* data) {
+    const double kLargest = 1e30;
+    long count = 0;
+    double example = 0;
+    for (auto& column : data->values)
+        for (auto& replicate : column)
+            for (double& v : replicate)
+                if (std::isinf(v) || std::fabs(v) > kLargest) {
+                    if (count++ == 0) example = v;
+                    v = std::nan("");
+                }
+    if (count > 0)
+        std::fprintf(stderr, "%s: warning: %s: %ld value(s) cannot be drawn (such as %g) and are left out\n",
+                     kProgram, data->path.c_str(), count, example);
+}
+
 std::string TraitList(const PopulationData& data) {
     std::string list;
     for (int c = 0; c < TraitColumns(data); c++) list += (c ? ", " : "") + data.columns[c];
@@ -108,6 +130,9 @@ std::string TraitList(const PopulationData& data) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A closed standard stream would make the first image take its number,
+    // and the chart library's messages would land in the image.
+    OpenClosedStandardStreams();
     std::strcpy(gEndChar, "\n");
     ReadData();
     CaptureDefaultSettings();
@@ -126,6 +151,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
             return kExitUsage;
         }
+        LeaveOutUndrawable(&files[i]);
         std::vector<std::string> unknown = UnknownTraits(files[i], args.options.traits);
         if (!unknown.empty())
             return UsageError("no trait \"" + unknown[0] + "\" in " + args.files[i] + " (traits: " +

@@ -45,6 +45,12 @@ const char* FilenameCommit(SettingsSource& s, const SettingRow& row) {
     // The files are created in the working directory; a '/' would send them
     // elsewhere or leave them silently absent.
     if (std::strchr(name, '/') != nullptr) return "Invalid filename - it may not contain '/'.";
+    // "<base> Settings.txt" must replay the run: its format cannot hold a
+    // comment sign, a tab or a line end, and trims blanks at either end.
+    if (std::strpbrk(name, "#\t\r\n") != nullptr)
+        return "Invalid filename - it may not contain '#', a tab or a line end.";
+    if (name[0] == ' ' || name[nameLength - 1] == ' ')
+        return "Invalid filename - it may not start or end with a blank.";
     std::memcpy(gFile, name, nameLength + 1);
     return nullptr;
 }
@@ -244,7 +250,7 @@ Row BlocksEvenRow() {
 
 Row FilenameRow() {
     Row row("sFilename", SettingKind::Text, "Sim1", "name stem of the output files",
-            "1 to 30 characters, no '/'");
+            "1 to 30 characters, no '/', '#', tab or line end, no blank at either end");
     row.Rule(FilenameCommit)
         .Window(kSectionGeneral, 1, 1, WindowInput::Text, "Filename",
                 "Change the filename for each set of runs, so you will not overwrite previously "

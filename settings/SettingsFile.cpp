@@ -2,6 +2,7 @@
 #include "settings/SettingsFile.h"
 
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "platform/TextFile.h"
 #include "settings/GivenSettings.h"
 
 namespace {
@@ -20,40 +22,49 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
-bool WholeNumberText(const std::string& text) {
+// Whether text is a whole number (its form), and whether it fits the int it
+// is stored in.
+bool WholeNumberText(const std::string& text, bool* fits) {
     if (text.empty()) return false;
     errno = 0;
     char* end = nullptr;
-    std::strtol(text.c_str(), &end, 10);
-    return *end == '\0' && errno == 0;
+    long value = std::strtol(text.c_str(), &end, 10);
+    *fits = errno == 0 && value >= INT_MIN && value <= INT_MAX;
+    return *end == '\0';
 }
 
-bool RealNumberText(const std::string& text) {
+// Whether text is a number, and whether it reads as it is written: one that
+// overflows to infinity or underflows to 0 or a subnormal (1e-400) would be
+// stored as something else.
+bool RealNumberText(const std::string& text, bool* fits) {
     if (text.empty()) return false;
+    errno = 0;
     char* end = nullptr;
     double value = std::strtod(text.c_str(), &end);
-    return *end == '\0' && std::isfinite(value);
+    *fits = errno != ERANGE && std::isfinite(value);
+    return *end == '\0' && (std::isfinite(value) || errno == ERANGE);
 }
 
 // Checks the form of one value; returns the complaint, or empty when it fits.
 std::string FormProblem(const SettingRow& row, const std::string& value) {
-    bool on;
+    bool on, fits = true;
     switch (row.kind) {
         case SettingKind::Toggle:
             if (!ParseToggle(value, &on))
-                return "bad switch value \"" + value + "\" for " + row.key +
+                return "bad switch value \"" + Echo(value) + "\" for " + row.key +
                        " (use on/off, 1/0, true/false or yes/no)";
             break;
         case SettingKind::Whole:
-            if (!WholeNumberText(value))
-                return "\"" + value + "\" is not a whole number, for " + row.key;
+            if (!WholeNumberText(value, &fits))
+                return "\"" + Echo(value) + "\" is not a whole number, for " + row.key;
             break;
         case SettingKind::Real:
-            if (!RealNumberText(value)) return "\"" + value + "\" is not a number, for " + row.key;
+            if (!RealNumberText(value, &fits)) return "\"" + Echo(value) + "\" is not a number, for " + row.key;
             break;
         case SettingKind::Text:
             break;
     }
+    if (!fits) return "\"" + Echo(value) + "\" is out of range (it does not fit the number), for " + row.key;
     return std::string();
 }
 
@@ -124,7 +135,8 @@ bool ParseStopped(const std::string& value, int* replicate, int* step) {
     std::istringstream in(value);
     std::string first, second, rest;
     if (!(in >> first >> second) || (in >> rest)) return false;
-    if (!WholeNumberText(first) || first[0] == '-' || first[0] == '+') return false;
+    bool fits = false;
+    if (!WholeNumberText(first, &fits) || !fits || first[0] == '-' || first[0] == '+') return false;
     const long r = std::strtol(first.c_str(), nullptr, 10);
     // The time is read as whole hundredths from its digits, never through a
     // double, so that the step is exact.
@@ -162,17 +174,27 @@ bool ParseSeed(const std::string& text, uint32_t* seed) {
 }
 
 bool ParseSettingsText(const std::string& text, SettingsFile* file, std::string* message) {
-    std::istringstream in(text);
+    // A NUL byte would cut a key or value short where the table reads it.
+    const int nulLine = LineOfNul(text);
+    if (nulLine != 0) {
+        *message = At(*file, nulLine, "a NUL byte: not a text file");
+        return false;
+    }
+    std::istringstream in(NormalizedText(text));
     int seedLine = 0;
     int number = 0;
     for (std::string raw; std::getline(in, raw);) {
         number++;
+        if (raw.size() > kLineLimit) {
+            *message = At(*file, number, "line longer than " + std::to_string(kLineLimit) + " characters");
+            return false;
+        }
         const std::string line = Trimmed(raw);
         if (line.empty() || line[0] == '#') continue;
         const size_t eq = line.find('=');
         const std::string key = eq == std::string::npos ? "" : Trimmed(line.substr(0, eq));
         if (key.empty()) {
-            *message = At(*file, number, "expected \"key = value\", found \"" + line + "\"");
+            *message = At(*file, number, "expected \"key = value\", found \"" + Echo(line) + "\"");
             return false;
         }
         const std::string value = Trimmed(line.substr(eq + 1));
@@ -183,7 +205,7 @@ bool ParseSettingsText(const std::string& text, SettingsFile* file, std::string*
                 return false;
             }
             if (!ParseSeed(value, &file->seed)) {
-                *message = At(*file, number, "bad seed \"" + value + "\" (a whole number 0-4294967295)");
+                *message = At(*file, number, "bad seed \"" + Echo(value) + "\" (a whole number 0-4294967295)");
                 return false;
             }
             file->seeded = true;
@@ -196,7 +218,7 @@ bool ParseSettingsText(const std::string& text, SettingsFile* file, std::string*
         }
         const SettingRow* row = FindSettingRow(key.c_str());
         if (row == nullptr) {
-            *message = At(*file, number, "unknown key \"" + key + "\"");
+            *message = At(*file, number, "unknown key \"" + Echo(key) + "\"");
             return false;
         }
         if (file->lines.count(key) != 0) {
@@ -216,21 +238,10 @@ bool ParseSettingsText(const std::string& text, SettingsFile* file, std::string*
 }
 
 bool ReadSettingsFile(const std::string& path, SettingsFile* file, std::string* message) {
-    file->name = path;
-    FILE* fp = std::fopen(path.c_str(), "r");
-    if (fp == nullptr) {
-        *message = path + ": cannot read: " + std::strerror(errno);
-        return false;
-    }
-    std::string text;
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, fp)) > 0) text.append(buffer, got);
-    const bool failed = std::ferror(fp) != 0;
-    const int error = errno;
-    std::fclose(fp);
-    if (failed) {
-        *message = path + ": cannot read: " + std::strerror(error);
+    file->name = path == "-" ? "standard input" : path;
+    std::string text, why;
+    if (!ReadTextFile(path, kSettingsFileLimit, &text, &why)) {
+        *message = file->name + ": cannot read: " + why;
         return false;
     }
     return ParseSettingsText(text, file, message);

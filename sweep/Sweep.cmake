@@ -3,6 +3,7 @@
 # module.
 add_library(roduzuz_sweep STATIC
   ${CMAKE_CURRENT_LIST_DIR}/SweepPlan.cpp ${CMAKE_CURRENT_LIST_DIR}/SweepRunner.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SweepFolder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SweepTables.cpp ${CMAKE_CURRENT_LIST_DIR}/SweepJobs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SweepPlot.cpp)
 target_link_libraries(roduzuz_sweep PUBLIC roduzuz_core roduzuz_chart)

@@ -6,17 +6,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "model/Globals.h"
 #include "output/ReadData.h"
 #include "platform/CommandLine.h"
+#include "sweep/SweepFolder.h"
 #include "sweep/SweepJobs.h"
 #include "sweep/SweepPlan.h"
 #include "sweep/SweepPlot.h"
 #include "sweep/SweepRunner.h"
 #include "sweep/SweepTables.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -144,14 +148,22 @@ int ParseArguments(int argc, char** argv, Arguments* a) {
         }
     }
     if (!a->seeds.empty() && a->runs > 0) return UsageError("give --seeds or --runs, not both");
+    if (a->runs > 0 && a->baseSeed + (a->runs - 1) > 4294967295L)
+        return UsageError("--runs " + std::to_string(a->runs) + " from seed " +
+                          std::to_string(a->baseSeed) + " passes the largest seed, 4294967295");
     return -1;
 }
 
-// The plan of an existing sweep folder, from its sweep.txt.
-int LoadSweep(const std::string& dir) {
+// The plan of an existing sweep folder, from its sweep.txt, under the
+// folder's lock (shared among the job lines of one sweep).
+int LoadSweep(const std::string& dir, bool shared) {
     gSweepDir = dir;
     ClearSweep();
-    std::string error = ReadSweepFile(dir + "/sweep.txt");
+    if (!fs::exists(dir + "/sweep.txt"))
+        return UsageError(dir + " holds no sweep (no sweep.txt)");
+    std::string error = LockSweepFolder(shared);
+    if (!error.empty()) return UsageError(error);
+    error = ReadSweepFile(dir + "/sweep.txt");
     if (error.empty()) error = PlanSweep();
     if (!error.empty()) return UsageError(dir + " holds no sweep that can be read: " + error);
     return -1;
@@ -183,7 +195,20 @@ int CountDone() {
 }
 
 // The manifest, the tables and the charts from what the run folders hold.
+// A run that was done and is no longer whole is named, whatever else fails.
+bool ReportDamagedRuns() {
+    bool damaged = false;
+    for (size_t i = 0; i < gRunRecords.size(); i++)
+        if (gRunRecords[i].error.rfind("damaged: ", 0) == 0) {
+            std::fprintf(stderr, "%s: run %s is %s\n", kProgram,
+                         RunFolderName(gSweepRuns[i].number).c_str(), gRunRecords[i].error.c_str());
+            damaged = true;
+        }
+    return damaged;
+}
+
 int Collect(bool plot, int status) {
+    if (ReportDamagedRuns()) status = 1;
     std::string unwritten = WriteManifest();
     if (!unwritten.empty()) {
         std::fprintf(stderr, "%s: %s\n", kProgram, unwritten.c_str());
@@ -238,7 +263,7 @@ int main(int argc, char** argv) {
     if (existing && (a.planGiven || !a.seeds.empty() || a.runs > 0))
         return UsageError("a sweep file, KEY=... entries or seeds cannot be given with that "
                           "option: the folder's sweep.txt holds the plan");
-    status = existing ? LoadSweep(a.dir) : NewSweep(a);
+    status = existing ? LoadSweep(a.dir, a.mode == kModeRunOne) : NewSweep(a);
     if (status >= 0) return status;
 
     if (a.mode == kModeRunOne) {

@@ -3,6 +3,7 @@
 // tool runs its settings through.
 #include "sweep/SweepPlan.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +14,7 @@
 
 #include "output/ReadData.h"
 #include "platform/SafeFile.h"
+#include "platform/TextFile.h"
 #include "settings/GivenSettings.h"
 #include "settings/SettingsTable.h"
 
@@ -109,15 +111,33 @@ std::string ExpandRange(const std::string& key, const std::string& item,
 }
 
 std::string CheckKey(const std::string& key) {
-    if (FindSettingRow(key.c_str()) == nullptr) return "unknown key '" + key + "'";
+    if (FindSettingRow(key.c_str()) == nullptr) return "unknown key '" + Echo(key) + "'";
     if (HasFlag(key.c_str(), kRefusedInBatch)) return key + " cannot be set: every run is headless";
+    return "";
+}
+
+// The plan, the manifest and the settings files keep values as text between
+// separators; a value holding one of them would come back as another value.
+std::string UnkeepableText(const std::string& text) {
+    const std::string kept = Echo(text);
+    if (text.find('\0') != std::string::npos) return "a value may not hold a NUL byte";
+    if (text.find('#') != std::string::npos)
+        return "value '" + kept + "' holds '#', which the sweep's files read as a comment";
+    if (text.find('\t') != std::string::npos)
+        return "value '" + kept + "' holds a tab, which the manifest's columns cannot hold";
+    if (text.find_first_of("\r\n") != std::string::npos)
+        return "value '" + kept + "' holds a line end";
+    if (!text.empty() && (text.front() == ' ' || text.back() == ' '))
+        return "value '" + kept + "' starts or ends with a blank, which the files drop";
     return "";
 }
 
 std::string ExpandValues(const std::string& key, const std::string& text,
                          std::vector<std::string>* values) {
+    std::string unkeepable = UnkeepableText(text);
+    if (!unkeepable.empty()) return unkeepable;
     for (const std::string& item : SplitList(text)) {
-        if (item.empty()) return "empty value in '" + text + "'";
+        if (item.empty()) return "empty value in '" + Echo(text) + "'";
         if (IsRange(item) && key[0] != 's') {
             std::string error = ExpandRange(key, item, values);
             if (!error.empty()) return error;
@@ -186,12 +206,21 @@ void ClearSweep() {
 }
 
 std::string ReadSweepFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return path + ": cannot be read: " + std::strerror(errno);
+    std::string text, why;
+    if (!ReadTextFile(path, kSettingsFileLimit, &text, &why)) return path + ": cannot be read: " + why;
+    return ParseSweepText(text, path);
+}
+
+std::string ParseSweepText(const std::string& text, const std::string& path) {
+    const int nulLine = LineOfNul(text);
+    if (nulLine != 0) return path + ":" + std::to_string(nulLine) + ": a NUL byte: not a text file";
+    std::istringstream in(NormalizedText(text));
     std::vector<Entry> seen;
     std::string line;
     for (int number = 1; std::getline(in, line); number++) {
         std::string where = path + ":" + std::to_string(number);
+        if (line.size() > kLineLimit)
+            return where + ": line longer than " + std::to_string(kLineLimit) + " characters";
         // A '#' after a blank starts a comment; one inside a word is kept.
         size_t hash = line.find('#');
         while (hash != std::string::npos && hash > 0 && line[hash - 1] != ' ' &&
@@ -222,6 +251,10 @@ std::string AddCommandLineEntry(const std::string& argument) {
     if (e.key == kSeedKey) return "give seeds with --seeds or --runs, not seed=";
     std::string error = CheckKey(e.key);
     if (!error.empty()) return error;
+    for (const Entry& given : sCommandEntries)
+        if (given.key == e.key) return "key " + e.key + " given twice on the command line";
+    error = UnkeepableText(e.text);
+    if (!error.empty()) return e.key + ": " + error;
     PutEntry(&sCommandEntries, e);
     return "";
 }
@@ -266,6 +299,11 @@ std::string PlanSweep() {
     }
     std::string error = PlanSeeds(entries);
     if (!error.empty()) return error;
+    // The same seed twice would be the same run twice, counted as two.
+    std::vector<uint32_t> sorted = gSweepSeeds;
+    std::sort(sorted.begin(), sorted.end());
+    auto twice = std::adjacent_find(sorted.begin(), sorted.end());
+    if (twice != sorted.end()) return "seed " + std::to_string(*twice) + " given twice";
     double runs = static_cast<double>(gSweepSeeds.size());
     for (const SweptKey& k : gSweepKeys) runs *= static_cast<double>(k.values.size());
     if (runs > kMaxRuns) return "the sweep has too many runs";

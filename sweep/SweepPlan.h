@@ -38,6 +38,8 @@ void ClearSweep();
 // A sweep file: "key = value" lines where a value may be a list "a, b, c" or a
 // range "a..b step s"; '#' comments and blank lines; "seed = ..." gives seeds.
 std::string ReadSweepFile(const std::string& path);
+// The same for text already read; path names it in the messages.
+std::string ParseSweepText(const std::string& text, const std::string& path);
 // KEY=VALUE from the command line; it overrides the same key of a file.
 std::string AddCommandLineEntry(const std::string& argument);
 // "1-20", "3", "1,4,9-12" (".." also works for a range).

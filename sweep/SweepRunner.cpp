@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +24,8 @@
 #include "model/Globals.h"
 #include "output/RunLock.h"
 #include "platform/SafeFile.h"
+#include "platform/TextFile.h"
+#include "sweep/SweepFolder.h"
 #include "sweep/SweepPlan.h"
 
 namespace fs = std::filesystem;
@@ -38,7 +41,6 @@ namespace {
 const char* const kProgram = "roduzuz-sweep";
 const char* const kStatusFile = "status.tsv";
 const char* const kLogFile = "batch.log";
-const char* const kSettingsFile = "settings.txt";
 
 using Clock = std::chrono::steady_clock;
 
@@ -65,14 +67,14 @@ sigset_t WatchedSignals() {
 
 // The run's folder holds its settings file, seed included; the batch tool
 // reads it there, so a run can be repeated by hand with the same command.
-std::vector<std::string> BatchArguments() { return {gBatchProgram, "--settings", kSettingsFile}; }
+std::vector<std::string> BatchArguments() { return {gBatchProgram, "--settings", kRunSettingsFile}; }
 
 // Everything but the settings goes, so nothing of an earlier try can pass
 // for a file of this one.
 void ClearRunFolder(const std::string& folder) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec))
-        if (entry.path().filename() != kSettingsFile) fs::remove_all(entry.path(), ec);
+        if (entry.path().filename() != kRunSettingsFile) fs::remove_all(entry.path(), ec);
 }
 
 std::string LastLine(const std::string& path) {
@@ -103,8 +105,18 @@ bool WriteStatusFile(int index) {
 }
 
 bool ReadStatusFile(int index, RunRecord* record) {
-    std::ifstream in(RunFolder(gSweepRuns[index].number) + "/" + kStatusFile);
-    if (!in) return false;
+    std::string text, why;
+    if (!ReadTextFile(RunFolder(gSweepRuns[index].number) + "/" + kStatusFile, kSettingsFileLimit,
+                      &text, &why))
+        return false;
+    ParseStatusText(text, record);
+    return true;
+}
+
+}  // namespace
+
+void ParseStatusText(const std::string& text, RunRecord* record) {
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         size_t tab = line.find('\t');
@@ -121,12 +133,31 @@ bool ReadStatusFile(int index, RunRecord* record) {
             record->error = value;
         }
     }
-    return true;
 }
 
+namespace {
+
+// Why a run failed: the last line of its log, with the signal that ended it,
+// and never empty (the report names the exit status beside it).
+std::string FailureText(int waitStatus, const std::string& lastLine) {
+    if (WIFSIGNALED(waitStatus)) {
+        const int signal = WTERMSIG(waitStatus);
+        return "killed by signal " + std::to_string(signal) + " (" + strsignal(signal) + ")" +
+               (lastLine.empty() ? "" : ": " + lastLine);
+    }
+    return lastLine.empty() ? "it left no message in " + std::string(kLogFile) : lastLine;
+}
+
+// Returns the child's process id; 0 when the run's folder was refused (the
+// run is marked failed and the others go on); -1 when no process could be made.
 pid_t StartRun(int index) {
     const SweepRun& run = gSweepRuns[index];
     std::string folder = RunFolder(run.number);
+    std::string refusal = PrepareRunFolder(run);
+    if (!refusal.empty()) {
+        gRunRecords[index] = RunRecord{kRunFailed, -1, -1, refusal};
+        return 0;
+    }
     ClearRunFolder(folder);
     gRunRecords[index] = RunRecord{kRunRunning, -1, -1, ""};
     WriteStatusFile(index);
@@ -135,17 +166,24 @@ pid_t StartRun(int index) {
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
 
+    const pid_t parent = getpid();
     pid_t pid = fork();
     if (pid == 0) {
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
         setpgid(0, 0);
-        int log = open((folder + "/" + kLogFile).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        // The run dies with the sweep, whatever ends it (SIGKILL too): SIGTERM
+        // lets it complete its files. A sweep that died before this line was
+        // reached is caught by the parent check.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) _exit(128 + SIGTERM);
+        int log = open((folder + "/" + kLogFile).c_str(),
+                       O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (log < 0 || chdir(folder.c_str()) != 0) _exit(127);
         dup2(log, STDOUT_FILENO);
         dup2(log, STDERR_FILENO);
-        close(log);
+        if (log > STDERR_FILENO) close(log);
         execvp(argv[0], argv.data());
         std::fprintf(stderr, "%s: cannot start %s: %s\n", kProgram, argv[0], std::strerror(errno));
         _exit(127);
@@ -165,15 +203,15 @@ void FinishRun(const Child& child, int waitStatus) {
     r.wallSeconds = SecondsSince(child.start);
     r.exitStatus = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
     const int number = gSweepRuns[child.index].number;
-    std::string missing;
+    std::string damage;
     if (r.exitStatus == 128 + SIGINT || r.exitStatus == 128 + SIGTERM) {
         r.state = kRunInterrupted;
     } else if (r.exitStatus != 0) {
         r.state = kRunFailed;
-        r.error = LastLine(RunFolder(number) + "/" + kLogFile);
-    } else if (!RunFilesComplete(number, &missing)) {
+        r.error = FailureText(waitStatus, LastLine(RunFolder(number) + "/" + kLogFile));
+    } else if (!(damage = CheckRunFiles(gSweepRuns[child.index])).empty()) {
         r.state = kRunFailed;
-        r.error = "exited 0 but \"" + missing + "\" is missing";
+        r.error = "exited 0 but " + damage;
     } else {
         r.state = kRunDone;
     }
@@ -264,38 +302,33 @@ std::string FindBatchProgram() {
     return "roduzuz-batch";
 }
 
-bool RunFilesComplete(int number, std::string* missing) {
-    const char* message = nullptr;
-    if (!CommitRunSettings(gSweepRuns[number - 1], &message)) {
-        *missing = "settings.txt (invalid settings)";
-        return false;
-    }
-    // The names the run's settings write, as the batch tool claims them (the
-    // sweep's own path prefix is empty, so they are relative to the run folder).
-    for (const std::string& name : FileSetNames())
-        if (!fs::exists(RunFolder(number) + "/" + name)) {
-            *missing = name;
-            return false;
-        }
-    return true;
-}
-
+// The plan is written whole first: a sweep killed at any later moment leaves
+// a folder that --resume completes (run folders and their settings included).
 std::string CreateSweepFolder() {
+    // Checked before the lock is made, so a refused folder is left untouched,
+    // and again under the lock, against a sweep started at the same time; a
+    // sweep's folder is asked first whether its sweep is alive.
+    std::string refusal;
+    if (fs::exists(gSweepDir + "/" + kSweepLockFile)) refusal = LockSweepFolder(false);
+    if (refusal.empty()) refusal = CheckNewSweepFolder();
+    if (!refusal.empty()) return refusal;
     std::error_code ec;
-    if (fs::exists(gSweepDir + "/sweep.txt") || fs::exists(gSweepDir + "/manifest.tsv"))
-        return gSweepDir + " already holds a sweep: resume it with --resume " + gSweepDir +
-               ", or choose another --out";
-    fs::create_directories(gSweepDir + "/runs", ec);
-    if (ec) return "cannot create " + gSweepDir + "/runs: " + ec.message();
+    fs::create_directories(gSweepDir, ec);
+    if (ec) return "cannot create " + gSweepDir + ": " + ec.message();
+    refusal = LockSweepFolder(false);
+    if (refusal.empty()) refusal = CheckNewSweepFolder();
+    if (!refusal.empty()) return refusal;
     std::string why;
     if (!WriteSweepFile(gSweepDir + "/sweep.txt", &why))
         return "cannot write " + gSweepDir + "/sweep.txt: " + why;
+    fs::create_directories(gSweepDir + "/runs", ec);
+    if (ec) return "cannot create " + gSweepDir + "/runs: " + ec.message();
     for (const SweepRun& run : gSweepRuns) {
         std::string folder = RunFolder(run.number);
         fs::create_directories(folder, ec);
         if (ec) return "cannot create " + folder + ": " + ec.message();
-        if (!WriteRunSettingsFile(run, folder + "/" + kSettingsFile, &why))
-            return "cannot write " + folder + "/" + kSettingsFile + ": " + why;
+        if (!WriteRunSettingsFile(run, folder + "/" + kRunSettingsFile, &why))
+            return "cannot write " + folder + "/" + kRunSettingsFile + ": " + why;
     }
     gRunRecords.assign(gSweepRuns.size(), RunRecord{});
     return WriteManifest();
@@ -303,11 +336,22 @@ std::string CreateSweepFolder() {
 
 void ReadRunRecords() {
     gRunRecords.assign(gSweepRuns.size(), RunRecord{});
-    std::string missing;
-    for (size_t i = 0; i < gSweepRuns.size(); i++)
-        if (!ReadStatusFile(static_cast<int>(i), &gRunRecords[i]) &&
-            RunFilesComplete(gSweepRuns[i].number, &missing))
-            gRunRecords[i].state = kRunDone;
+    for (size_t i = 0; i < gSweepRuns.size(); i++) {
+        RunRecord& r = gRunRecords[i];
+        SweepRun& run = gSweepRuns[i];
+        const bool traced = ReadStatusFile(static_cast<int>(i), &r);
+        // A run's own settings say what it ran, whatever sweep.txt says now.
+        if (fs::exists(RunFolder(run.number) + "/" + kRunSettingsFile)) ReadRunOwnSettings(&run);
+        if (traced && r.state != kRunDone) continue;
+        const std::string damage = CheckRunFiles(run);
+        if (damage.empty()) {
+            r.state = kRunDone;
+        } else if (traced) {
+            // Done once, damaged since (a file deleted or cut): run again.
+            r.state = kRunFailed;
+            r.error = "damaged: " + damage;
+        }
+    }
 }
 
 std::string WriteManifest() {
@@ -353,12 +397,11 @@ int RunPendingRuns() {
     while ((next < queue.size() && stop == 0) || !sChildren.empty()) {
         while (stop == 0 && next < queue.size() && static_cast<int>(sChildren.size()) < gSweepJobs) {
             const int index = queue[next++];
-            if (StartRun(index) < 0) {
-                // No process to be had: the runs going on finish, the rest wait
-                // for --resume.
-                ReportFailure(index);
-                next = queue.size();
-            }
+            const pid_t started = StartRun(index);
+            if (started <= 0) ReportFailure(index);
+            // No process to be had: the runs going on finish, the rest wait
+            // for --resume.
+            if (started < 0) next = queue.size();
         }
         std::vector<int> before;
         for (const auto& [pid, child] : sChildren) before.push_back(child.index);
@@ -391,8 +434,9 @@ int RunOneRun(int number) {
     const sigset_t set = WatchedSignals();
     sigset_t previous;
     sigprocmask(SIG_BLOCK, &set, &previous);
-    if (StartRun(index) < 0) {
+    if (StartRun(index) <= 0) {
         sigprocmask(SIG_SETMASK, &previous, nullptr);
+        ReportFailure(index);
         return 1;
     }
     while (!sChildren.empty()) WaitForEvents(1.0, set);

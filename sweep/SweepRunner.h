@@ -32,8 +32,10 @@ std::string FindBatchProgram();
 // Makes the sweep folder: sweep.txt, every run's folder with its settings.txt,
 // and a manifest of pending runs.
 std::string CreateSweepFolder();
-// Reads every run's trace; a run without one is pending, or done when its
-// files are complete (a run made elsewhere by hand).
+// Reads every run's trace and takes each run's values from its own
+// settings.txt; a run without a trace is pending, or done when its files are
+// whole (a run made elsewhere by hand); a done run whose files are no longer
+// whole is failed ("damaged: ...") and runs again on --resume.
 void ReadRunRecords();
 // manifest.tsv: run, the swept keys, seed, status, exit status, wall time.
 // Returns "" or what could not be written and why.
@@ -41,8 +43,9 @@ std::string WriteManifest();
 // Runs every run that is not done. Returns the sweep's exit status: 0 all
 // done, 1 some failed, 128 + signal when stopped by SIGINT or SIGTERM.
 int RunPendingRuns();
+// A run's status.tsv ("field<TAB>value" lines) into record; unknown fields
+// and lines are passed over.
+void ParseStatusText(const std::string& text, RunRecord* record);
 // One run, in the foreground (what the job lines of GNU parallel and SLURM
 // call). Returns 0 when done, else the run's exit status or 1.
 int RunOneRun(int number);
-// Whether the output files that the run's settings switch on are all there.
-bool RunFilesComplete(int number, std::string* missing);

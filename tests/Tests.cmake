@@ -62,7 +62,7 @@ endforeach()
 # routines it calls, linked in place of the model and output units.
 add_executable(seam_schedule tests/seam_schedule.cpp run/Schedule.cpp
   model/Globals.cpp model/Field.cpp output/ReadData.cpp settings/SettingsTable.cpp settings/SettingRows.cpp settings/MeasureRows.cpp
-  settings/SettingsFile.cpp settings/GivenSettings.cpp platform/Random.cpp)
+  settings/SettingsFile.cpp settings/GivenSettings.cpp platform/Random.cpp platform/TextFile.cpp)
 target_include_directories(seam_schedule PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(seam_schedule PRIVATE GTest::gtest GTest::gtest_main)
 gtest_discover_tests(seam_schedule DISCOVERY_MODE PRE_TEST)

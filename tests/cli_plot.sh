@@ -55,13 +55,35 @@ expect 2 "unknown option '--colour'" "$PLOT" "Low Population Data.txt" --colour 
 expect 2 "--format takes png, svg or pdf" "$PLOT" "Low Population Data.txt" --format gif
 expect 2 "--size takes WIDTHxHEIGHT" "$PLOT" "Low Population Data.txt" --size 100
 expect 2 "--size takes WIDTHxHEIGHT" "$PLOT" "Low Population Data.txt" --size 10x10
+# Below the size the charts are laid out for, they would be drawn broken.
+expect 2 "640x480 to 8000x8000" "$PLOT" "Low Population Data.txt" --size 200x150
+expect 2 "640x480 to 8000x8000" "$PLOT" "Low Population Data.txt" --size 639x480
+"$PLOT" "Low Population Data.txt" --out smallest --size 640x480 >/dev/null 2>&1 || fail "--size 640x480 refused"
+[ "$(png_size "smallest/Low Plot N.png")" = "640 x 480" ] || fail "smallest size: $(png_size "smallest/Low Plot N.png")"
 expect 2 "--out needs a folder" "$PLOT" "Low Population Data.txt" --out
 expect 2 'no trait "Spead" in Low Population Data.txt' "$PLOT" "Low Population Data.txt" --traits Spead
 expect 2 "Missing.txt: cannot be opened: No such file or directory" "$PLOT" Missing.txt
+# No regular file: refused at once, never read (a device never ends, a pipe
+# without a writer would wait forever).
+mkfifo Pipe.txt
+expect 2 "/dev/zero: cannot be opened: it is a device, not a regular file" timeout 10 "$PLOT" /dev/zero
+expect 2 "Pipe.txt: cannot be opened: it is a named pipe, not a regular file" timeout 10 "$PLOT" Pipe.txt
+rm Pipe.txt
 expect 2 'Bad Population Data.txt:1: expected the label "Time", found "Rep"' "$PLOT" "Bad Population Data.txt"
 expect 2 "coefficient-of-variation" "$PLOT" "Low Population Data (CV).txt"
 expect 1 "cannot make the folder Low Population Data.txt/sub" "$PLOT" "Low Population Data.txt" \
     --out "Low Population Data.txt/sub"
+# Values no axis can span are left out with a warning, the rest drawn.
+sed '3s/\t[^\t]*\t/\t1e308\t/; 4s/\t[^\t]*\t/\t-inf\t/' "Low Population Data.txt" >"Huge Population Data.txt"
+expect 0 "warning: Huge Population Data.txt: 2 value(s) cannot be drawn (such as 1e+308) and are left out" \
+  "$PLOT" "Huge Population Data.txt" --out huge
+[ -s "huge/Huge Plot Alleles.png" ] || fail "no chart of a file with undrawable values"
+# With standard error closed, nothing the chart library says lands in an image.
+( exec 2>&-; "$PLOT" "Low Population Data.txt" --format svg --out closed >/dev/null ) || fail "plot with 2>&-: status $?"
+for f in closed/*.svg; do
+  head -c 5 "$f" | grep -q '<?xml' || fail "$f does not start as an SVG"
+  grep -q -i -e plplot -e "roduzuz-plot:" "$f" && fail "a message landed in $f"
+done
 "$PLOT" "Low Population Data.txt" --out new/folder >/dev/null || fail "--out with a missing folder"
 [ -s "new/folder/Low Plot N.png" ] || fail "the missing --out folder was not made"
 

@@ -114,6 +114,11 @@ nRoduzuz=20,40 --seeds 3-1|bad seeds '3-1'
 nRoduzuz=20 --jobs 0|--jobs needs
 nRoduzuz=20 --seeds 1 --runs 2|not both
 no-such-sweep.txt|no-such-sweep.txt: cannot be read
+/dev/zero|/dev/zero: cannot be read: it is a device, not a regular file
+nRoduzuz=20 --seeds 1,1,1|seed 1 given twice
+nRoduzuz=20 --runs 3 --seed 4294967295|--runs 3 from seed 4294967295 passes the largest seed, 4294967295
+nRoduzuz=20 nRoduzuz=40|key nRoduzuz given twice on the command line
+sFilename=a#b|sFilename: value 'a#b' holds '#'
 EOF
 set +e; "$SWEEP" sweep.txt --out full >/dev/null 2>err.txt; status=$?; set -e
 [ "$status" -eq 2 ] && grep -q "already holds a sweep" err.txt || fail "a second sweep into full: $status $(cat err.txt)"

@@ -59,6 +59,10 @@ bMigration=maybe|bad switch value 'maybe' for bMigration
 --seed|--seed needs a number
 --seed -1|bad seed '-1'
 --seed 4294967296|bad seed '4294967296'
+--seed 1 --seed 2|--seed given twice
+nRoduzuz=40 nRoduzuz=50|key nRoduzuz given twice
+sFilename=a#b|Invalid Input: Invalid filename - it may not contain '#', a tab or a line end.
+--settings /dev/zero|/dev/zero: cannot read: it is a device, not a regular file
 EOF
 
 # ---- the default settings ----

@@ -95,6 +95,14 @@ seed = 1\nseed = 2\n|../bad.txt:2: seed given twice (first on line 1)
 fSimEnd = 30\nnOutputStep = 20\n|../bad.txt:2: Invalid Output Step parameter (Simulation End must be a multiple of the Output Step).
 fSimEnd = 1\n|../bad.txt:1: Invalid Output Step parameter (Simulation End must be a multiple of the Output Step).
 nLNGSmall = 900\nnSTRMedium = 200\n|../bad.txt:2: Invalid Resource parameter
+nRoduzuz = 40\nfSimEnd = 2\0000\n|../bad.txt:2: a NUL byte: not a text file
+nRoduzuz\000x = 40\n|../bad.txt:1: a NUL byte: not a text file
+fMutationRate = 1e-400\n|../bad.txt:1: "1e-400" is out of range (it does not fit the number), for fMutationRate
+fMutationRate = -1e400\n|../bad.txt:1: "-1e400" is out of range (it does not fit the number), for fMutationRate
+nRoduzuz = 99999999999\n|../bad.txt:1: "99999999999" is out of range (it does not fit the number), for nRoduzuz
+\xEF\xBB\xBFnRoduzuz = 5\n|../bad.txt:1: Bad number of vobbles given (10-500).
+nRoduzuz = 40\rfSimEnd = 20\rnRodzuz = 30\r|../bad.txt:3: unknown key "nRodzuz"
+nRoduzuz = 40\r\nfSimEnd = 20\r\nnRodzuz = 30\r\n|../bad.txt:3: unknown key "nRodzuz"
 bMigration = on\nfMigrantTime = 500\n|../bad.txt:2: Invalid Migrant Time parameter (1-Simulation Stop Time).
 nLength = 1000\nnWidth = 1000\nnBlocksNumber = 71\n|../bad.txt:3: Bad number of blocks given.
 EOF_CASES
@@ -104,8 +112,31 @@ run bad --settings "$WORK/missing.txt"
 [ "$status" -eq 2 ] && grep -qF "$WORK/missing.txt: cannot read: No such file or directory" "$err" \
   || fail "a missing file: status $status: $(cat "$err")"
 run bad --settings "$WORK"
-[ "$status" -eq 2 ] && grep -qF "$WORK: cannot read: Is a directory" "$err" \
+[ "$status" -eq 2 ] && grep -qF "$WORK: cannot read: it is a folder, not a regular file" "$err" \
   || fail "a folder: status $status: $(cat "$err")"
+# Files that are no regular files are refused at once, never read (a named
+# pipe without a writer would block, a device never ends); a file past the
+# limits is refused; a long offending line is echoed cut to 80 characters.
+mkfifo "$WORK/pipe.txt"
+printf 'nRoduzuz = 40\n' >"$WORK/big.txt"; head -c 1100000 /dev/zero | tr '\0' '#' >>"$WORK/big.txt"
+{ printf 'nRoduzuz = '; head -c 5000 /dev/zero | tr '\0' 7; echo; } >"$WORK/longline.txt"
+{ printf 'nRodzuz'; head -c 5000 /dev/zero | tr '\0' x; echo ' = 4'; } >"$WORK/longkey.txt"
+long_echo="unknown key \"nRodzuz$(head -c 73 /dev/zero | tr '\0' x)…\""
+while IFS='|' read -r file message; do
+  start=$(date +%s)
+  set +e; (cd "$WORK" && timeout 10 "$BATCH" --settings "$file" 2>"$err" >/dev/null); status=$?; set -e
+  [ "$status" -eq 2 ] && grep -qF -- "$message" "$err" || fail "$file: status $status: $(cat "$err")"
+  [ "$(wc -c <"$err")" -lt 300 ] || fail "$file: the message is $(wc -c <"$err") bytes long"
+done <<EOF_FILES
+pipe.txt|pipe.txt: cannot read: it is a named pipe, not a regular file
+/dev/zero|/dev/zero: cannot read: it is a device, not a regular file
+big.txt|big.txt: cannot read: it is larger than 1 MB
+longline.txt|longline.txt:1: line longer than 4096 characters
+longkey.txt|longkey.txt:1: line longer than 4096 characters
+EOF_FILES
+{ printf 'nRodzuz'; head -c 200 /dev/zero | tr '\0' x; echo ' = 4'; } >"$WORK/echo.txt"
+run bad --settings "$WORK/echo.txt"
+[ "$status" -eq 2 ] && grep -qF -- "$long_echo" "$err" || fail "a long key is not echoed cut: $(cat "$err")"
 printf 'nRoduzuz = 40\n' >"$WORK/good.txt"
 run bad --settings "$WORK/good.txt" nRoduzuz=5
 [ "$status" -eq 2 ] && grep -qx "Invalid Input: Bad number of vobbles given (10-500)." "$err" \

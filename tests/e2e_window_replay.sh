@@ -102,7 +102,13 @@ done <<CASES
 --seed x|bad seed 'x'
 --seed|--seed needs a value
 --frobnicate|unknown argument '--frobnicate'
+--settings $WORK/bad.txt --settings $WORK/bad.txt|--settings given twice
+--seed 1 --seed 2|--seed given twice
+--settings /dev/zero|/dev/zero: cannot read: it is a device, not a regular file
 CASES
+set +e; timeout 10 "$PROGRAM" --settings "" >/dev/null 2>"$WORK/bad.err"; status=$?; set -e
+[ "$status" -eq 2 ] && grep -qF -- "--settings needs a file name" "$WORK/bad.err" ||
+  fail "--settings \"\": status $status: $(cat "$WORK/bad.err")"
 [ -z "$(ls -A "$WORK/bad")" ] || fail "a bad argument made files"
 "$PROGRAM" --help | grep -q -- "--settings FILE" || fail "--help does not explain --settings"
 

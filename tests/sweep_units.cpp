@@ -147,7 +147,7 @@ TEST_F(SweepPlanTest, SweepFileWithCommentsSeedsAndCommandLineOverride) {
         "\n"
         "fSimEnd = 20   # short runs\n"
         "nRoduzuz = 20, 40\n"
-        "sFilename = Trial#1\n"
+        "sFilename = Trial-1\n"
         "fMutationRate = 0.1\n"
         "seed = 3-4\n");
     ASSERT_EQ(ReadSweepFile(path), "");
@@ -159,7 +159,7 @@ TEST_F(SweepPlanTest, SweepFileWithCommentsSeedsAndCommandLineOverride) {
     EXPECT_EQ(gSweepKeys[1].key, "fMutationRate");
     EXPECT_EQ(gSweepKeys[1].values, (std::vector<std::string>{"1", "5"}));
     EXPECT_EQ(gSweepSeeds, (std::vector<uint32_t>{3, 4}));
-    EXPECT_EQ(RunSettings(gSweepRuns[0]).at("sFilename"), "Trial#1");
+    EXPECT_EQ(RunSettings(gSweepRuns[0]).at("sFilename"), "Trial-1");
     EXPECT_EQ(RunSettings(gSweepRuns[0]).at("fSimEnd"), "20");
     // Seeds given on the command line win over the file's.
     SetSweepSeeds({9});
@@ -177,6 +177,14 @@ TEST_F(SweepPlanTest, BadSweepFilesNameTheLine) {
         {"nRoduzuz = 20\n\nnRoduzuz = 40\n", ":3: key nRoduzuz given twice"},
         {"fSimEnd = 20\nnRoduzuz = 9..1\n", ":2: nRoduzuz: range '9..1' runs backwards"},
         {"seed = 2-1\n", ":1: bad seeds"},
+        // Values that the plan, the manifest or a settings file could not
+        // give back as they are.
+        {"sFilename = Trial#1\n", ":1: sFilename: value 'Trial#1' holds '#'"},
+        {"sFilename = a\tb\n", ":1: sFilename: value 'a\tb' holds a tab"},
+        // A byte-order mark and old line ends are read as an editor shows them.
+        {"\xEF\xBB\xBFnRodzuz = 20\n", ":1: unknown key 'nRodzuz'"},
+        {"nRoduzuz = 20\rfSimEnd = 20\rnRodzuz = 40\r", ":3: unknown key 'nRodzuz'"},
+        {"nRoduzuz = 20\r\nnRodzuz = 40\r\n", ":2: unknown key 'nRodzuz'"},
     };
     for (const Case& c : cases) {
         ClearSweep();
@@ -187,6 +195,33 @@ TEST_F(SweepPlanTest, BadSweepFilesNameTheLine) {
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
     EXPECT_NE(ReadSweepFile("/no/such/sweep.txt").find("cannot be read"), std::string::npos);
+}
+
+// What the command line gives is refused when it could not come back from the
+// sweep's files as given, or would be silently lost.
+TEST_F(SweepPlanTest, CommandLineValuesThatWouldNotRoundTripAreRefused) {
+    struct Case {
+        std::vector<std::string> entries;
+        const char* message;
+    } cases[] = {
+        {{"nRoduzuz=20", "nRoduzuz=40"}, "key nRoduzuz given twice on the command line"},
+        {{"sFilename=a #b"}, "sFilename: value 'a #b' holds '#'"},
+        {{"sFilename=a\tb"}, "sFilename: value 'a\tb' holds a tab"},
+        {{"sFilename=a\nb"}, "sFilename: value 'a\nb' holds a line end"},
+        {{"sFilename=Sim1\r"}, "sFilename: value 'Sim1\r' holds a line end"},
+        {{"sFilename= Sim1"}, "sFilename: value ' Sim1' starts or ends with a blank"},
+        {{"fSimEnd=20 "}, "fSimEnd: value '20 ' starts or ends with a blank"},
+    };
+    for (const Case& c : cases) {
+        ClearSweep();
+        std::string error;
+        for (const std::string& entry : c.entries)
+            if (error.empty()) error = AddCommandLineEntry(entry);
+        EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+    }
+    ClearSweep();
+    SetSweepSeeds({1, 2, 1});
+    EXPECT_EQ(PlanSweep(), "seed 1 given twice");
 }
 
 TEST_F(SweepPlanTest, EveryInvalidCombinationIsNamedWithItsMessage) {

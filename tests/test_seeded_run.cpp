@@ -27,6 +27,9 @@ void StopAfterSomeSteps() {
 // A different run in dir, stopped after steps steps, with the state it leaves
 // behind (organisms, food, clock, colour means) left in place.
 void StoppedRun(const std::string& dir, int steps) {
+    // Line ends as every program sets them: without them the information
+    // file's stop date would run on from its last settings line.
+    std::strcpy(gEndChar, "\n");
     std::filesystem::create_directories(dir);
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir);

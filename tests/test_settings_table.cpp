@@ -114,6 +114,13 @@ TEST_F(SettingsTable, EveryRowsBoundsAndMessage) {
         {{{"sFilename", sixteenTwoByteLetters}}, tooLong},
         {{{"sFilename", "out/Sim1"}}, "Invalid filename - it may not contain '/'."},
         {{{"sFilename", "/tmp"}}, "Invalid filename - it may not contain '/'."},
+        // "<base> Settings.txt" must replay: nothing its format cannot hold.
+        {{{"sFilename", "a #b"}}, "Invalid filename - it may not contain '#', a tab or a line end."},
+        {{{"sFilename", "a\tb"}}, "Invalid filename - it may not contain '#', a tab or a line end."},
+        {{{"sFilename", "a\nb"}}, "Invalid filename - it may not contain '#', a tab or a line end."},
+        {{{"sFilename", "Sim1\r"}}, "Invalid filename - it may not contain '#', a tab or a line end."},
+        {{{"sFilename", "Sim1 "}}, "Invalid filename - it may not start or end with a blank."},
+        {{{"sFilename", " Sim1"}}, "Invalid filename - it may not start or end with a blank."},
         {{{"nRoduzuz", "9"}}, founders},
         {{{"nRoduzuz", "10"}}, ok},
         {{{"nRoduzuz", "500"}}, ok},

@@ -33,8 +33,6 @@ void StoppedRun(const std::string& dir, int steps) {
     std::filesystem::create_directories(dir);
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir);
-    // Run alone (as ctest runs each case), nothing else has set the line end.
-    std::strcpy(gEndChar, "\n");
     ResetRunState();
     GivenSettings source({"sFilename=Other", "nRoduzuz=80", "fSimEnd=20", "bMateRed=on",
                           "bMateBlue=on", "fMutationRate=3", "nReplicates=3"});

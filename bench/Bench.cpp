@@ -23,7 +23,12 @@
 #include <string>
 #include <vector>
 
-#include "bench/SeededRun.h"
+#include "output/DataFiles.h"
+#include "platform/Random.h"
+#include "run/Schedule.h"
+#include "run/SeededRun.h"
+#include "settings/GivenSettings.h"
+#include "settings/SettingsTable.h"
 
 namespace {
 

@@ -24,9 +24,9 @@
 #include <string>
 #include <vector>
 
-#include "bench/SeededRun.h"
+#include "run/SeededRun.h"
 #include "bench/ViewRun.h"
-#include "view/Graphics.h"
+#include "view/gui/Graphics.h"
 
 namespace {
 

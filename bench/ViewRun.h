@@ -10,7 +10,13 @@
 #include <string>
 
 #include "model/Globals.h"
-#include "view/Graphics.h"
+#include "output/DataFiles.h"
+#include "platform/Random.h"
+#include "run/Schedule.h"
+#include "run/SeededRun.h"
+#include "settings/GivenSettings.h"
+#include "settings/SettingsTable.h"
+#include "view/gui/Graphics.h"
 
 namespace seeded {
 

@@ -1,9 +1,14 @@
-// A whole run in one call, the same for the batch tool, the benchmark and the
+// A whole run in one call, the same for the batch tool, the benchmarks and the
 // tests: the run state reset as a new process has it, then a seeded run of
-// every replicate writing its files into the working directory.
+// every replicate writing its files into the working directory; and, for the
+// benchmarks and tests, such a run in a folder of its own with its figures, and
+// the comparison of the files of two runs.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 // Everything a run reads or carries from one replicate into the next, back to
 // how a new process starts: the defaults of every setting, the derived values,
@@ -27,3 +32,36 @@ struct LoadedState;
 // then continues the run: ContinueReplicates).
 void RunFromState(const LoadedState& state, const uint32_t* seed, void (*afterStep)(),
                   void (*driveRun)() = nullptr);
+
+namespace seeded {
+
+struct RunFigures {
+    bool settingsOk = false;
+    const char* message = "";  // the settings table's message when !settingsOk
+    double seconds = 0;        // wall time of the schedule and the output files
+    double cpuSeconds = 0;     // processor time of this process over the same span
+    long steps = 0;            // time steps, all replicates
+    double organismSteps = 0;  // organisms alive after each step, summed
+};
+
+// The state a run starts from in a process of its own.
+void StartAsNewProcess();
+
+// Runs every replicate with the settings given (KEY=VALUE), writing the output
+// files into dir (made if missing), in the plain search mode when fullScans
+// (SetFullScans). driveRun, when given, runs the schedule in place of
+// RunAllReplicates (the 3-D view's frames, for one).
+RunFigures Run(const std::string& dir, uint32_t seed, const std::vector<std::string>& settings,
+               bool fullScans, void (*driveRun)() = nullptr);
+
+// The bytes of a file; of the information file without its two date lines,
+// which tell when the run was made.
+std::string ComparableBytes(const std::filesystem::path& file);
+// The names of the files in dir, sorted.
+std::vector<std::string> FileNames(const std::string& dir);
+// True when both folders hold the same files with the same bytes (the
+// information file's dates aside); otherwise false with the first difference
+// in *why.
+bool SameFiles(const std::string& a, const std::string& b, std::string* why);
+
+}  // namespace seeded

@@ -1,11 +1,8 @@
 # roduzuz-sweep: parameter sweeps over many batch runs. The plan, runner and
 # tables build as a library for the tests; the charts are drawn by the chart
 # module.
-add_library(roduzuz_sweep STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/SweepPlan.cpp ${CMAKE_CURRENT_LIST_DIR}/SweepRunner.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SweepFolder.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SweepTables.cpp ${CMAKE_CURRENT_LIST_DIR}/SweepJobs.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SweepPlot.cpp)
+roduzuz_folder_sources(SWEEP_SOURCES sweep)
+add_library(roduzuz_sweep STATIC ${SWEEP_SOURCES})
 target_link_libraries(roduzuz_sweep PUBLIC roduzuz_core roduzuz_chart)
 
 add_executable(roduzuz-sweep ${CMAKE_CURRENT_LIST_DIR}/SweepMain.cpp)

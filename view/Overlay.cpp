@@ -4,7 +4,7 @@
 // backing so that it reads over light blocks.
 #include "view/Overlay.h"
 
-#include <GL/freeglut.h>
+#include <GL/gl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,7 +16,7 @@
 #include "model/Globals.h"
 #include "platform/Random.h"
 #include "settings/MeasuresTable.h"
-#include "view/Graphics.h"
+#include "view/Scene.h"
 #include "view/TextureManager.h"
 
 namespace {

@@ -113,13 +113,16 @@ void Polyline(const std::vector<double>& x, const std::vector<double>& y) {
     });
 }
 
-void Band(const std::vector<double>& x, const Summary& s) {
+// The band of mean +/- sd, cut at floor (0 for a measure that cannot be
+// negative, where a band below 0 would show values that cannot occur).
+void Band(const std::vector<double>& x, const Summary& s, double floor) {
     if (s.sd.size() < x.size() || s.mean.size() < x.size()) return;
     ForEachRun(x, s.mean, &s.sd, [&](size_t first, size_t count) {
         if (count < 2) return;
         std::vector<PLFLT> px, py;
         for (size_t k = first; k < first + count; k++) px.push_back(x[k]), py.push_back(s.mean[k] + s.sd[k]);
-        for (size_t k = first + count; k-- > first;) px.push_back(x[k]), py.push_back(s.mean[k] - s.sd[k]);
+        for (size_t k = first + count; k-- > first;)
+            px.push_back(x[k]), py.push_back(std::max(floor, s.mean[k] - s.sd[k]));
         plfill(static_cast<PLINT>(px.size()), px.data(), py.data());
     });
 }
@@ -363,6 +366,7 @@ private:
     void Panel(const ChartPanel& panel, double x0, double y0, double x1, double y1, bool xNumbers,
                bool yNumbers) {
         Range xr, yr;
+        const double floor = panel.yFromZero ? 0.0 : -INFINITY;
         std::vector<Summary> summaries;
         for (const ChartSeries& s : panel.series) {
             summaries.push_back(Summarise(s));
@@ -371,7 +375,7 @@ private:
             const Summary& sum = summaries.back();
             for (size_t i = 0; i < sum.mean.size(); i++) {
                 yr.Add(sum.mean[i]);
-                if (i < sum.sd.size() && std::isfinite(sum.sd[i])) yr.Add(sum.mean[i] + sum.sd[i]), yr.Add(sum.mean[i] - sum.sd[i]);
+                if (i < sum.sd.size() && std::isfinite(sum.sd[i])) yr.Add(sum.mean[i] + sum.sd[i]), yr.Add(std::max(floor, sum.mean[i] - sum.sd[i]));
             }
         }
         if (xr.Empty()) xr.lo = 0, xr.hi = 1;
@@ -401,7 +405,7 @@ private:
         plwidth(m_.thin);
         for (size_t k = 0; k < panel.series.size(); k++) {
             Brush(ColourOf(panel.series[k], static_cast<int>(k)), 0.22);
-            Band(panel.series[k].x, summaries[k]);
+            Band(panel.series[k].x, summaries[k], floor);
         }
         for (size_t k = 0; k < panel.series.size(); k++) {
             const ChartSeries& s = panel.series[k];

@@ -47,7 +47,9 @@ struct ChartPanel {
     std::string yLabel;  // beside the y axis ("" for none)
     bool fixedY = false; // y from yMin to yMax; otherwise from the data
     double yMin = 0, yMax = 1;
-    bool yFromZero = false;  // data range, but the axis starts at 0
+    // A measure that cannot be negative: data range, but the axis starts at 0
+    // and bands are cut at 0.
+    bool yFromZero = false;
     std::vector<ChartSeries> series;
 };
 

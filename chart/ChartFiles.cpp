@@ -21,8 +21,11 @@ std::string ChartSubtitle(const std::vector<PopulationData>& files) {
     std::string subtitle;
     for (const PopulationData& file : files) {
         std::string differ;
-        if (!SettingsThatDiffer(file.path, &differ)) continue;  // no information file
+        const std::string stop = StopText(file);
+        if (!SettingsThatDiffer(file.path, &differ) && stop.empty()) continue;  // no information file
         if (differ.empty()) differ = "default settings";
+        // A stop comes first: whoever reads the chart must not take it for a crash.
+        if (!stop.empty()) differ = stop + "; " + differ;
         if (files.size() > 1) differ = RunName(file.path) + ": " + differ;
         subtitle += (subtitle.empty() ? "" : "; ") + differ;
     }

@@ -8,12 +8,14 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "platform/TextFile.h"
 #include "settings/MeasuresTable.h"
+#include "settings/SettingsFile.h"
 
 namespace {
 
@@ -174,11 +176,45 @@ void FindReplicatesThatRan(PopulationData* data) {
                 if (v != 0) data->ran[r] = true;
 }
 
+// Where no organism lived, the file holds 0 for the allele frequencies and
+// the means over organisms, which are undefined: they become NaN, so charts
+// leave a gap and means go over the replicates alive at that time.
+void MarkUndefined(PopulationData* data) {
+    const int n = data->Column(kMeasureRows[0].label);
+    if (n < 0) return;
+    std::vector<int> undefined;
+    for (int c = 0; c < static_cast<int>(data->columns.size()); c++) {
+        const MeasureRow* m = FindMeasureRow(data->columns[c]);
+        if (c < n || (m != nullptr && m->perOrganism)) undefined.push_back(c);
+    }
+    for (int r = 0; r < data->replicates; r++)
+        for (int i = 0; i < data->Rows(); i++)
+            if (data->values[n][r][i] == 0)
+                for (int c : undefined) data->values[c][r][i] = NAN;
+}
+
+// The stop that the settings file beside the data records, if any. A file
+// that cannot be read says nothing: older runs have none.
+void ReadStop(PopulationData* data) {
+    const std::string settings = SettingsPathBeside(data->path);
+    SettingsFile file;
+    std::string message;
+    if (settings.empty() || !ReadSettingsFile(settings, &file, &message)) return;
+    const RunLine* line = FindRunLine(file, kStoppedKey);
+    int replicate, step;
+    if (line != nullptr && ParseStopped(line->value, &replicate, &step)) ApplyStop(data, replicate, step);
+}
+
 bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 }  // namespace
+
+bool PopulationData::Reached(int r, int row) const {
+    if (!ran[r]) return false;
+    return r + 1 != stoppedReplicate || std::lround(times[row] * 100) <= stoppedStep;
+}
 
 int PopulationData::Column(const std::string& label) const {
     for (size_t c = 0; c < columns.size(); c++)
@@ -204,7 +240,33 @@ bool ParsePopulationData(const std::string& text, const std::string& path, Popul
     std::vector<Line> lines = SplitLines(text);
     if (!reader.TimeLines(lines, data) || !reader.ColumnLines(lines, data)) return false;
     FindReplicatesThatRan(data);
+    MarkUndefined(data);
     return true;
+}
+
+void ApplyStop(PopulationData* data, int replicate, int step) {
+    data->stoppedReplicate = replicate;
+    data->stoppedStep = step;
+    for (int r = replicate; r < data->replicates; r++) data->ran[r] = false;
+    for (auto& column : data->values)
+        for (int r = replicate - 1; r < data->replicates; r++) {
+            if (r < 0) continue;
+            for (int i = 0; i < data->Rows(); i++)
+                if (r >= replicate || std::lround(data->times[i] * 100) > step) column[r][i] = NAN;
+        }
+}
+
+std::string StopText(const PopulationData& data) {
+    if (data.stoppedReplicate == 0) return "";
+    char time[32];
+    std::snprintf(time, sizeof time, "%g", data.stoppedStep / 100.0);
+    return "stopped at replicate " + std::to_string(data.stoppedReplicate) + ", time " + time;
+}
+
+std::string SettingsPathBeside(const std::string& populationPath) {
+    const std::string suffix = " Population Data.txt";
+    if (!EndsWith(populationPath, suffix)) return "";
+    return populationPath.substr(0, populationPath.size() - suffix.size()) + " Settings.txt";
 }
 
 bool ReadPopulationData(const std::string& path, PopulationData* data, std::string* error) {
@@ -213,5 +275,7 @@ bool ReadPopulationData(const std::string& path, PopulationData* data, std::stri
         *error = path + ": cannot be opened: " + why;
         return false;
     }
-    return ParsePopulationData(text, path, data, error);
+    if (!ParsePopulationData(text, path, data, error)) return false;
+    ReadStop(data);
+    return true;
 }

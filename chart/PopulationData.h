@@ -21,7 +21,17 @@ struct PopulationData {
     // Replicates that ran: a replicate that a stopped run never reached is
     // all zeros, even its founding row, and is left out of every chart.
     std::vector<bool> ran;
+    // Where the run was stopped before its end, as its settings file beside
+    // this file records it ("stopped = 3 450.00"); 0 when it ran to its end or
+    // nothing says otherwise. Rows past the stop hold NaN, like the values
+    // that are undefined where no organism lived (N = 0: allele frequencies
+    // and the means over organisms).
+    int stoppedReplicate = 0;
+    int stoppedStep = 0;  // hundredths of a time unit
 
+    // Whether the run reached output row `row` of replicate r (0-based): the
+    // replicate ran and the row is not past the stop.
+    bool Reached(int r, int row) const;
     // Index of the first column with this label, or -1.
     int Column(const std::string& label) const;
     // How many output rows each line holds.
@@ -38,3 +48,11 @@ bool ParsePopulationData(const std::string& text, const std::string& path, Popul
 
 // The number of trait columns at the front (those before "N").
 int TraitColumns(const PopulationData& data);
+
+// Makes the rows of data past a stop NaN, and the replicates after it not run.
+void ApplyStop(PopulationData* data, int replicate, int step);
+// "stopped at replicate 3, time 450" for a stopped run; "" otherwise.
+std::string StopText(const PopulationData& data);
+// "<dir>/<base> Settings.txt" for "<dir>/<base> Population Data.txt"; "" for
+// a file not named so.
+std::string SettingsPathBeside(const std::string& populationPath);

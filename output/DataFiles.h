@@ -18,6 +18,9 @@ void WriteFirstPopulation();
 void WriteData();
 void ParseData();
 void CloseFiles();
+// Removes the individual files of the replicates after `replicate`: a run
+// stopped before them leaves no file of a replicate that never started.
+void DropIndividualFilesAfter(int replicate);
 // Writes the individual file of the current replicate through to the disk, so
 // that a replicate that has ended keeps its records whole whatever follows.
 void FlushIndividualFile();

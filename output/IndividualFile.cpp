@@ -1,5 +1,8 @@
 // The individual files: one per replicate, a header line of the 41 column
 // names, then one record line for every organism that leaves the population.
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -77,6 +80,15 @@ void CloseIndividualFiles() {
     for (int k = 0; k < kMaxReplicates; k++) {
         CloseOutputFile(*kHandles[k], sNames[k]);
         *kHandles[k] = nullptr;
+    }
+}
+
+void DropIndividualFilesAfter(int replicate) {
+    for (int k = std::max(replicate, 0); k < kMaxReplicates; k++) {
+        if (*kHandles[k] == nullptr) continue;
+        CloseOutputFile(*kHandles[k], sNames[k]);
+        *kHandles[k] = nullptr;
+        unlink(sNames[k].c_str());
     }
 }
 

@@ -40,8 +40,10 @@ void PrepareRun() {
 }
 
 void CompleteRun() {
-    if (!sRunCompleted && sLastStepReplicate > 0)
+    if (!sRunCompleted && sLastStepReplicate > 0) {
         AddSettingsLine(StoppedLine(sLastStepReplicate, gMasterClockInt));
+        DropIndividualFilesAfter(sLastStepReplicate);
+    }
     CloseFiles();
 }
 

@@ -17,7 +17,8 @@ void EndReplicate();
 void PrepareRun();
 // Completes the file set when the run is over: a run that ended before its
 // last replicate's end first adds where it stopped to its settings file
-// ("stopped = 2 450.00"), then CloseFiles.
+// ("stopped = 2 450.00") and removes the individual files of the replicates
+// that never started, then CloseFiles.
 void CompleteRun();
 
 // Where a replayed run stops: after the step that brings replicate

@@ -19,7 +19,8 @@ struct MeasureRow {
     const char* computed;  // how the model computes it, in words
 
     // Charts: the page, the place on it (1 first), the axis title with its
-    // unit, and whether the axis starts at 0.
+    // unit, and whether the measure cannot be negative (its axis starts at 0,
+    // its band is cut at 0).
     MeasureChart chart;
     int chartPlace;
     const char* axisTitle;
@@ -31,6 +32,10 @@ struct MeasureRow {
     int overlayLine;
 
     bool inSweeps;  // a column of the sweep's tables and charts
+
+    // A mean over the living organisms (a sum / N): undefined where N is 0,
+    // which the file writes as 0; readers leave such cells out.
+    bool perOrganism;
 };
 
 extern const MeasureRow kMeasureRows[];

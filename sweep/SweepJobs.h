@@ -7,11 +7,30 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // The absolute path of this program, for commands run elsewhere.
 std::string SweepProgramPath();
 // One line per run that is not done.
 void PrintJobLines(FILE* out);
-// gSweepDir/sweep.sbatch with an array over the runs that are not done; the
-// path written, or empty when there is nothing to run.
-std::string WriteSlurmScript(std::string* error);
+// How the runs that are not done become SLURM job arrays.
+struct SlurmPlan {
+    // Tasks per array: no task index reaches it (SLURM's MaxArraySize).
+    // 0: as `scontrol show config` says, else SLURM's default 1001.
+    int arrayMax = 0;
+    int runsPerTask = 1;  // runs one task does, one after the other
+    int throttle = 0;     // tasks of an array at a time ("%N"); 0: no limit
+    std::vector<std::string> options;  // sbatch options for every array ("--time=1:00:00")
+};
+// SLURM's MaxArraySize from `scontrol show config`, or 0 when it cannot be read.
+int ClusterArrayMax();
+// Whether an sbatch option can be written into a script as it is: it starts
+// with "--" and holds no line end.
+bool SlurmOptionFits(const std::string& option);
+// gSweepDir/sweep-1.sbatch, sweep-2.sbatch, ...: job arrays of at most
+// arrayMax tasks each (--array=0-K), a task doing runsPerTask runs that are
+// not done, listed in gSweepDir/slurm-tasks.txt by the task's place over all
+// arrays (the array's offset added to its task index); and
+// gSweepDir/submit.sh, which submits them all. The paths written, submit.sh
+// last; none when there is nothing to run.
+std::vector<std::string> WriteSlurmScripts(const SlurmPlan& plan, std::string* error);

@@ -38,14 +38,15 @@ struct Arguments {
     std::vector<uint32_t> seeds;
     long runs = 0;
     uint32_t baseSeed = 1;
+    SlurmPlan slurm;
 };
 
 void PrintUsage(FILE* out) {
     std::fprintf(out,
         "Usage: %s [SWEEPFILE] [KEY=V1,V2,...] [--seeds LIST | --runs N [--seed S]] "
-        "[--jobs N] --out DIR [--plot]\n"
+        "[--jobs N] --out DIR [--plot] [--summary all]\n"
         "  or:  %s --resume DIR [--jobs N] [--plot]\n"
-        "  or:  %s --collect DIR [--plot]\n"
+        "  or:  %s --collect DIR [--plot] [--summary all]\n"
         "  or:  %s [SWEEPFILE] [KEY=...] [--seeds ...] --print-jobs DIR | --slurm DIR\n\n"
         "Runs roduzuz-batch once per combination of the swept values and seed, each\n"
         "run in its own folder DIR/runs/NNNN, and writes DIR/manifest.tsv,\n"
@@ -62,15 +63,29 @@ void PrintUsage(FILE* out) {
         "  --collect DIR    rebuild the manifest and tables from the run folders\n"
         "  --print-jobs DIR\n"
         "                   one command line per pending run, for GNU parallel\n"
-        "  --slurm DIR      write DIR/sweep.sbatch, a SLURM job array over the\n"
-        "                   pending runs (task i does run i)\n"
+        "  --slurm DIR      write SLURM job arrays over the pending runs:\n"
+        "                   DIR/sweep-1.sbatch, ... and DIR/submit.sh, which submits\n"
+        "                   them all; collect with --collect DIR when they are over\n"
+        "  --array-max N    tasks per array, so that no task index reaches the\n"
+        "                   cluster's MaxArraySize (default: from 'scontrol show\n"
+        "                   config', else 1001)\n"
+        "  --runs-per-task K\n"
+        "                   runs one array task does, one after the other (default 1)\n"
+        "  --array-throttle N\n"
+        "                   array tasks at a time (sbatch's %%N)\n"
+        "  --slurm-option OPT\n"
+        "                   an sbatch option for every array, such as --time=2:00:00,\n"
+        "                   --mem=1G, --partition=P or --account=A (repeatable)\n"
         "  --run DIR N      do run N of the sweep in DIR (what the job lines call)\n"
         "  --plot           charts of the measures in DIR/plots\n"
+        "  --summary all    summary.csv at every output time (default: last, the\n"
+        "                   last output time only)\n"
         "  --batch PATH     the roduzuz-batch to run (default: beside this program)\n"
         "  --help           this text\n"
         "  --version        the version\n\n"
-        "Every combination is checked first; an invalid one is named with its\n"
-        "message and nothing runs. Ctrl-C stops the runs cleanly; --resume goes on.\n"
+        "Every combination is checked first; an invalid one, or one whose settings\n"
+        "switch the population data file off, is named and nothing runs. Ctrl-C\n"
+        "stops the runs cleanly; --resume goes on.\n"
         "Exit status: 0 all runs done; 1 a run failed; 2 bad arguments or an invalid\n"
         "combination; 130 stopped by SIGINT, 143 by SIGTERM.\n",
         kProgram, kProgram, kProgram, kProgram);
@@ -103,6 +118,10 @@ int ParseArguments(int argc, char** argv, Arguments* a) {
         if (StandardOption(arg)) continue;
         if (arg == "--plot") {
             a->plot = true;
+        } else if (arg == "--summary") {
+            if (!value(i, &v) || (v != "last" && v != "all"))
+                return UsageError("--summary needs 'last' or 'all'");
+            gSummaryEveryTime = v == "all";
         } else if (arg == "--out") {
             if (!value(i, &a->dir)) return UsageError("--out needs a folder");
         } else if (arg == "--resume" || arg == "--collect" || arg == "--print-jobs" ||
@@ -132,6 +151,18 @@ int ParseArguments(int argc, char** argv, Arguments* a) {
             if (!value(i, &v) || !ParseCount(v, 0, 4294967295L, &n))
                 return UsageError("--seed needs a whole number 0-4294967295");
             a->baseSeed = static_cast<uint32_t>(n);
+        } else if (arg == "--array-max" || arg == "--runs-per-task" || arg == "--array-throttle") {
+            if (!value(i, &v) || !ParseCount(v, 1, 10000000, &n))
+                return UsageError(arg + " needs a whole number from 1");
+            int* target = arg == "--array-max"       ? &a->slurm.arrayMax
+                          : arg == "--runs-per-task" ? &a->slurm.runsPerTask
+                                                     : &a->slurm.throttle;
+            *target = static_cast<int>(n);
+        } else if (arg == "--slurm-option") {
+            if (!value(i, &v) || !SlurmOptionFits(v))
+                return UsageError("--slurm-option needs one sbatch option starting with --, "
+                                  "such as --time=2:00:00");
+            a->slurm.options.push_back(v);
         } else if (arg == "--batch") {
             if (!value(i, &gBatchProgram)) return UsageError("--batch needs a program");
         } else if (arg.find('=') != std::string::npos) {
@@ -278,12 +309,14 @@ int main(int argc, char** argv) {
         case kModeCollect: return Collect(a.plot, 0);
         case kModePrintJobs: PrintJobLines(stdout); return kExitDone;
         case kModeSlurm: {
-            std::string error, path = WriteSlurmScript(&error);
+            std::string error;
+            const std::vector<std::string> paths = WriteSlurmScripts(a.slurm, &error);
             if (!error.empty()) {
                 std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
                 return kExitFailed;
             }
-            std::printf("%s\n", path.empty() ? "every run is done: nothing to submit" : path.c_str());
+            if (paths.empty()) std::printf("every run is done: nothing to submit\n");
+            for (const std::string& path : paths) std::printf("%s\n", path.c_str());
             return kExitDone;
         }
         default: return RunSweep(a);

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "model/Globals.h"
 #include "output/ReadData.h"
 #include "platform/SafeFile.h"
 #include "platform/TextFile.h"
@@ -337,10 +338,16 @@ std::string CheckCombinations() {
     for (size_t i = 0; i < gSweepRuns.size(); i += perCombination) {
         const SweepRun& run = gSweepRuns[i];
         const char* message = "";
+        const std::string which = "combination " + std::to_string(run.combination + 1) + " of " +
+                                  std::to_string(gSweepCombinations) + " (" +
+                                  DescribeCombination(run) + "): ";
         if (!CommitRunSettings(run, &message))
-            report += "combination " + std::to_string(run.combination + 1) + " of " +
-                      std::to_string(gSweepCombinations) + " (" + DescribeCombination(run) +
-                      "): Invalid Input: " + message + "\n";
+            report += which + "Invalid Input: " + message + "\n";
+        else if (!gFileOut[kPopulationFile])
+            // The tables and charts are made from that file: without it the
+            // sweep would run everything for empty tables.
+            report += which + "the population data file is switched off (bTrialPopData = off); "
+                              "the sweep's tables are made from it\n";
     }
     NoFileSetDefaults();
     return report;

@@ -18,6 +18,7 @@
 #include "sweep/SweepRunner.h"
 
 std::vector<PopulationData> gRunTables;
+bool gSummaryEveryTime = false;
 
 namespace {
 
@@ -37,17 +38,23 @@ void WriteKeyValues(std::ostream& out, const SweepRun& run) {
     for (const std::string& v : run.values) out << CsvField(v) << ",";
 }
 
+// An undefined value (no organism alive) is an empty cell, which R and
+// pandas both read as missing.
+std::string ResultText(double v) { return std::isnan(v) ? "" : CellText(v); }
+
 void WriteResultRows(std::ostream& out, const SweepRun& run, const PopulationData& data) {
     const std::vector<int> measures = MeasureColumns(data);
     for (int r = 0; r < data.replicates; r++)
-        for (int row = 0; row < data.Rows(); row++)
+        for (int row = 0; row < data.Rows(); row++) {
+            if (!data.Reached(r, row)) continue;  // a stopped run never got there
             for (int column : measures) {
                 out << RunFolderName(run.number) << ",";
                 WriteKeyValues(out, run);
                 out << run.seed << "," << r + 1 << "," << CellText(data.times[row]) << ","
                     << CsvField(data.columns[column]) << ","
-                    << CellText(data.values[column][r][row]) << kLineEnd;
+                    << ResultText(data.values[column][r][row]) << kLineEnd;
             }
+        }
 }
 
 bool WriteResults(const std::string& path, std::string* why) {
@@ -60,18 +67,34 @@ bool WriteResults(const std::string& path, std::string* why) {
     return WriteFileWhole(path, out.str(), why);
 }
 
-// Values of one measure at the last output time, over the combination's done
-// runs and their replicates.
-std::vector<double> LastValues(int combination, const std::string& measure) {
+// Values of one measure at output row `row`, over the combination's done
+// runs and their replicates (NaN where undefined or not reached).
+std::vector<double> RowValues(int combination, const std::string& measure, int row) {
     std::vector<double> values;
     for (size_t i = 0; i < gSweepRuns.size(); i++) {
         const PopulationData& data = gRunTables[i];
         if (gSweepRuns[i].combination != combination || data.columns.empty()) continue;
         const int column = data.Column(measure);
-        if (column < 0) continue;
-        for (int r = 0; r < data.replicates; r++) values.push_back(data.values[column][r].back());
+        if (column < 0 || row >= data.Rows()) continue;
+        for (int r = 0; r < data.replicates; r++) values.push_back(data.values[column][r][row]);
     }
     return values;
+}
+
+void WriteSummaryRow(std::ostream& out, const SweepRun& run, const std::string& measure, double time,
+                     const std::vector<double>& values) {
+    double mean, sd;
+    const int n = MeanAndDeviation(values, &mean, &sd);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    double low = nan, high = nan;
+    for (double v : values)
+        if (!std::isnan(v)) {
+            low = std::isnan(low) ? v : std::min(low, v);
+            high = std::isnan(high) ? v : std::max(high, v);
+        }
+    WriteKeyValues(out, run);
+    out << CsvField(measure) << "," << n << "," << FigureText(mean) << "," << FigureText(sd) << ","
+        << FigureText(low) << "," << FigureText(high) << "," << CellText(time) << kLineEnd;
 }
 
 // The first done run of each combination stands for its measures.
@@ -87,21 +110,16 @@ const PopulationData* FirstTable(int combination, const SweepRun** run) {
 bool WriteSummary(const std::string& path, std::string* why) {
     std::ostringstream out;
     WriteKeyHeader(out);
-    out << "measure,n,mean,sd,min,max" << kLineEnd;
+    out << "measure,n,mean,sd,min,max,time" << kLineEnd;
     for (int c = 0; c < gSweepCombinations; c++) {
         const SweepRun* run = nullptr;
         const PopulationData* first = FirstTable(c, &run);
         if (first == nullptr) continue;
+        const int last = first->Rows() - 1;
         for (int column : MeasureColumns(*first)) {
             const std::string& measure = first->columns[column];
-            std::vector<double> values = LastValues(c, measure);
-            double mean, sd;
-            MeanAndDeviation(values, &mean, &sd);
-            WriteKeyValues(out, *run);
-            out << CsvField(measure) << "," << values.size() << "," << FigureText(mean) << ","
-                << FigureText(sd) << ","
-                << FigureText(*std::min_element(values.begin(), values.end())) << ","
-                << FigureText(*std::max_element(values.begin(), values.end())) << kLineEnd;
+            for (int row = gSummaryEveryTime ? 0 : last; row <= last; row++)
+                WriteSummaryRow(out, *run, measure, first->times[row], RowValues(c, measure, row));
         }
     }
     return WriteFileWhole(path, out.str(), why);
@@ -148,14 +166,18 @@ std::string CellText(double v) {
     return text;
 }
 
-void MeanAndDeviation(const std::vector<double>& values, double* mean, double* sd) {
+int MeanAndDeviation(const std::vector<double>& values, double* mean, double* sd) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     double sum = 0;
-    for (double v : values) sum += v;
-    *mean = values.empty() ? nan : sum / values.size();
+    int n = 0;
+    for (double v : values)
+        if (!std::isnan(v)) sum += v, n++;
+    *mean = n == 0 ? nan : sum / n;
     double squares = 0;
-    for (double v : values) squares += (v - *mean) * (v - *mean);
-    *sd = values.size() < 2 ? nan : std::sqrt(squares / (values.size() - 1));
+    for (double v : values)
+        if (!std::isnan(v)) squares += (v - *mean) * (v - *mean);
+    *sd = n < 2 ? nan : std::sqrt(squares / (n - 1));
+    return n;
 }
 
 std::string FigureText(double v) {

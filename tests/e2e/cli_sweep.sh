@@ -61,7 +61,7 @@ grep -qx "0007,40,0.1,1,1,10,N,$n7" <(tr -d '\r' <full/results.csv) || fail "N o
 
 # summary.csv against a recomputation from the population files: per
 # combination and measure, the values at the last time over the three seeds.
-head -1 full/summary.csv | grep -qx $'nRoduzuz,fMutationRate,measure,n,mean,sd,min,max\r' ||
+head -1 full/summary.csv | grep -qx $'nRoduzuz,fMutationRate,measure,n,mean,sd,min,max,time\r' ||
   fail "summary header: $(head -1 full/summary.csv)"
 [ "$(wc -l <full/summary.csv)" -eq $((1 + 4 * 32)) ] || fail "summary has $(wc -l <full/summary.csv) lines"
 awk -F'\t' 'NR > 1 { print $1 "\t" $2 "\t" $3 }' full/manifest.tsv | while IFS=$'\t' read -r run n rate; do
@@ -77,6 +77,8 @@ awk -F, '
 tr -d '\r' <full/summary.csv | awk -F, 'NR > 1 { printf "%s,%s,%s,%d,%.12g,%.12g,%.12g,%.12g\n", $1, $2, $3, $4, $5, $6, $7, $8 }' |
   sort >actual.csv
 [ "$(wc -l <expected.csv)" -eq 128 ] || fail "recomputation has $(wc -l <expected.csv) rows"
+[ "$(tr -d '\r' <full/summary.csv | awk -F, 'NR > 1 { print $9 }' | sort -u)" = "20" ] ||
+  fail "time column of the summary is not the last output time"
 diff expected.csv actual.csv >summary.diff || fail "summary differs from the recomputation: $(head -5 summary.diff)"
 
 # ---- replicates: a row per replicate, the summary over all of them ----
@@ -113,6 +115,7 @@ nRoduzuz=50..10|runs backwards
 nRoduzuz=20,40 --seeds 3-1|bad seeds '3-1'
 nRoduzuz=20 --jobs 0|--jobs needs
 nRoduzuz=20 --seeds 1 --runs 2|not both
+nRoduzuz=20 bTrialPopData=on,off|combination 2 of 2 (bTrialPopData=off): the population data file is switched off
 no-such-sweep.txt|no-such-sweep.txt: cannot be read
 /dev/zero|/dev/zero: cannot be read: it is a device, not a regular file
 nRoduzuz=20 --seeds 1,1,1|seed 1 given twice
@@ -221,6 +224,27 @@ set +e; "$SWEEP" --collect elsewhere 2>err.txt; status=$?; set -e
 [ "$status" -eq 1 ] && grep -q "11 of 12 runs done" err.txt || fail "collect with a run missing: $status $(cat err.txt)"
 [ "$(awk -F'\t' '$5 == "pending" { print $1 }' elsewhere/manifest.tsv)" = "0005" ] || fail "run 5 not pending"
 [ "$(wc -l <elsewhere/results.csv)" -eq $((1 + 11 * 3 * 32)) ] || fail "collect counted a missing run"
+
+# ---- a stopped run and an extinct replicate, collected: nothing past the ----
+# ---- stop, undefined values empty and left out of the summary's n ----
+cp -r full edges && rm -f edges/*.csv
+echo "stopped = 1 10.00" >>"edges/runs/0001/Sim1 Settings.txt"
+# Run 2 dies out at time 20: N is 0 there, and the file holds 0 for the rest.
+awk -F'\t' 'BEGIN { OFS = "\t" } NR > 2 && ($1 == "N" || $1 == "Speed") { $4 = 0 } { print }' \
+  "full/runs/0002/Sim1 Population Data.txt" >"edges/runs/0002/Sim1 Population Data.txt"
+"$SWEEP" --collect edges --summary all 2>/dev/null || fail "collect of the edge cases"
+times1=$(tr -d '\r' <edges/results.csv | awk -F, '$1 == "0001" { print $6 }' | sort -un | paste -sd' ')
+[ "$times1" = "0 10" ] || fail "times of the run stopped at 10: $times1"
+speed2=$(tr -d '\r' <edges/results.csv | awk -F, '$1 == "0002" && $6 == 20 && $7 == "Speed" { print "[" $8 "]" }')
+[ "$speed2" = "[]" ] || fail "allele frequency without organisms is not empty: $speed2"
+n2=$(tr -d '\r' <edges/results.csv | awk -F, '$1 == "0002" && $6 == 20 && $7 == "N" { print $8 }')
+[ "$n2" = "0" ] || fail "N of the extinct run is not 0: $n2"
+# Combination 1 (runs 1-3) at time 20: run 1 stopped, run 2 extinct: Speed rests on one value, N on two.
+[ "$(tr -d '\r' <edges/summary.csv | awk -F, '$1 == 20 && $2 == 0.1 && $3 == "Speed" && $9 == 20 { print $4 }')" = "1" ] ||
+  fail "n of Speed at 20: $(grep Speed edges/summary.csv)"
+[ "$(tr -d '\r' <edges/summary.csv | awk -F, '$1 == 20 && $2 == 0.1 && $3 == "N" && $9 == 20 { print $4 }')" = "2" ] ||
+  fail "n of N at 20: $(grep ',N,' edges/summary.csv)"
+[ "$(wc -l <edges/summary.csv)" -eq $((1 + 4 * 32 * 3)) ] || fail "--summary all: $(wc -l <edges/summary.csv) lines"
 
 # ---- charts ----
 "$SWEEP" --collect full --plot 2>/dev/null || fail "--plot"

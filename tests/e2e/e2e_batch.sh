@@ -131,7 +131,10 @@ for sig in INT:130 TERM:143; do
   check_shape "Stop Population Data.txt" $((2 + 34 * 2)) "$cells"
   check_shape "Stop Population Data (CV).txt" 36 "$cells"
   check_individuals "Stop Individuals Rep 1.txt" 1
-  check_individuals "Stop Individuals Rep 2.txt" 2
+  # Replicate 2 never started: no file of it. The settings file says where the run stopped.
+  [ ! -e "Stop Individuals Rep 2.txt" ] || fail "SIG$name: a file of replicate 2, which never started"
+  grep -qE '^stopped = 1 [0-9]+\.[0-9]{2}$' "Stop Settings.txt" ||
+    fail "SIG$name: no stop in the settings file: $(tail -1 "Stop Settings.txt")"
   cd "$WORK"
 done
 

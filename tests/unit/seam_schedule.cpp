@@ -38,6 +38,7 @@ void FinalStats() { Call("FinalStats"); }
 void WriteFirstPopulation() { Call("WriteFirstPopulation"); }
 void AddSettingsLine(const std::string& line) { Call("AddSettingsLine(" + line + ")"); }
 void CloseFiles() { Call("CloseFiles"); }
+void DropIndividualFilesAfter(int replicate) { Call("DropIndividualFilesAfter(" + std::to_string(replicate) + ")"); }
 void WriteData() { Call("WriteData@row" + std::to_string(static_cast<int>(gMasterClock / gOutputStep))); }
 
 namespace {
@@ -154,7 +155,9 @@ TEST_F(Schedule, StopIsRecordedAndReplayedAtTheSameStep) {
             EXPECT_EQ(gCalls.end()[-2].find("AddSettingsLine"), std::string::npos);
             continue;
         }
-        EXPECT_EQ(gCalls.end()[-2], "AddSettingsLine(stopped = " + std::string(c.where) + ")@" +
+        EXPECT_EQ(gCalls.end()[-3], "AddSettingsLine(stopped = " + std::string(c.where) + ")@" +
+                                        std::to_string(gMasterClockInt));
+        EXPECT_EQ(gCalls.end()[-2], "DropIndividualFilesAfter(" + std::string(c.where, 1) + ")@" +
                                         std::to_string(gMasterClockInt));
 
         // The replay: the same calls, the same stop, without any key.

@@ -22,6 +22,7 @@
 #include "chart/PopulationCharts.h"
 #include "chart/PopulationData.h"
 #include "chart/RunSettings.h"
+#include "run/Schedule.h"
 
 namespace fs = std::filesystem;
 
@@ -125,6 +126,66 @@ TEST(Reader, ReplicatesThatNeverRanAreMarked) {
     ASSERT_EQ(data.replicates, 3);
     EXPECT_EQ(data.ran, (std::vector<bool>{true, false, true}));
     EXPECT_EQ(ColumnSeries(data, 0).lines.size(), 2u);
+}
+
+// Where N is 0 the allele frequencies and the means over organisms are
+// undefined: NaN, so the mean over replicates is the survivors' (0.5, not
+// 0.25); counts and rates stay numbers.
+TEST(Reader, ValuesWithoutOrganismsAreUndefined) {
+    const std::string text =
+        "Time\t0\t1\t\nTime\t0\t10\t\nSpeed\t0.5\t0.5\t\nSpeed\t0.5\t0\t\n"
+        "N\t20\t22\t\nN\t20\t0\t\nrR\t0\t1\t\nrR\t0\t0\t\navSp\t3\t3\t\navSp\t3\t0\t\n";
+    PopulationData data;
+    std::string error;
+    ASSERT_TRUE(ParsePopulationData(text, "extinct.txt", &data, &error)) << error;
+    EXPECT_TRUE(std::isnan(data.values[0][1][1]));
+    EXPECT_TRUE(std::isnan(data.values[3][1][1]));
+    EXPECT_EQ(data.values[1][1][1], 0);  // N itself
+    EXPECT_EQ(data.values[2][1][1], 0);  // a rate
+    EXPECT_EQ(data.values[0][1][0], 0.5);
+    EXPECT_EQ(data.ran, (std::vector<bool>{true, true}));
+    ChartRequest request;
+    const ChartPage page = PopulationChart({data}, request);
+    const ChartSeries& speed = page.panels[0].series[0];
+    ASSERT_EQ(speed.lines.size(), 2u);
+    EXPECT_TRUE(std::isnan(speed.lines[1][1]));  // a gap, not a dip to 0
+}
+
+// A run stopped in its second replicate: its settings file says where, and
+// the reader, the pages and their subtitle take it from there; nothing past
+// the stop is a number, and the third replicate never ran.
+TEST(Reader, StopComesFromTheSettingsFileBeside) {
+    std::string dir = TempDir("chart-stop");
+    ReadData();
+    CaptureDefaultSettings();
+    static int steps;
+    steps = 0;
+    seeded::Run(dir, 3,
+                {"sFilename=S", "nRoduzuz=30", "nReplicates=3", "fSimEnd=20", "nOutputStep=10"}, false,
+                [] { RunAllReplicates([] {
+                         if (++steps == 2000 + 1234) gExitFlag = 2;
+                     }); });
+    PopulationData data;
+    std::string error;
+    ASSERT_TRUE(ReadPopulationData(dir + "/S Population Data.txt", &data, &error)) << error;
+    EXPECT_EQ(data.stoppedReplicate, 2);
+    EXPECT_EQ(data.stoppedStep, 1234);
+    EXPECT_EQ(data.ran, (std::vector<bool>{true, true, false}));
+    const int n = data.Column("N");
+    EXPECT_GT(data.values[n][1][1], 0);  // time 10, reached
+    EXPECT_TRUE(std::isnan(data.values[n][1][2]));  // time 20, past the stop
+    EXPECT_FALSE(data.Reached(1, 2));
+    EXPECT_TRUE(data.Reached(0, 2));
+    EXPECT_EQ(StopText(data), "stopped at replicate 2, time 12.34");
+    EXPECT_EQ(ChartSubtitle({data}).rfind("stopped at replicate 2, time 12.34; ", 0), 0u)
+        << ChartSubtitle({data});
+    ChartRequest request;
+    request.kind = ChartKind::kPopulation;
+    EXPECT_EQ(PopulationChart({data}, request).panels[0].series[0].lines.size(), 2u);
+    // Replicate 3 never started: no individual file of it.
+    EXPECT_TRUE(fs::exists(dir + "/S Individuals Rep 2.txt"));
+    EXPECT_FALSE(fs::exists(dir + "/S Individuals Rep 3.txt"));
+    fs::remove_all(dir);
 }
 
 struct BadCase {

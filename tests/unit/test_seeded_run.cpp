@@ -47,7 +47,9 @@ void StoppedRun(const std::string& dir, int steps) {
 }
 
 TEST(SeededRun, RepeatsWhateverRanBefore) {
-    const std::string base = std::filesystem::temp_directory_path() / "test_seeded_run";
+    // A folder of this process: other checkouts may run the same test at once.
+    const std::string base = std::filesystem::temp_directory_path() /
+                             ("test_seeded_run." + std::to_string(getpid()));
     std::filesystem::remove_all(base);
     ASSERT_TRUE(seeded::Run(base + "/first", 5, kSmall, false).settingsOk);
     StoppedRun(base + "/other", 150);
@@ -68,6 +70,8 @@ TEST(SeededRun, StoppedRunReplaysToTheSameStop) {
     const std::string base = std::filesystem::temp_directory_path() /
                              ("test_seeded_stop." + std::to_string(getpid()));
     std::filesystem::remove_all(base);
+    // Line ends as the programs set them, so the date lines can be told apart.
+    std::strcpy(gEndChar, "\n");
     StoppedRun(base + "/stopped", 2000 + 345);
     const std::string settings = base + "/stopped/Other Settings.txt";
     SettingsFile file;

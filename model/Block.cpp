@@ -80,4 +80,9 @@ void SetBlocks() {
         if (!PlaceRandomBlock()) return;
 }
 
+void LayFieldFromBlocks() {
+    ClearField(FullScans());
+    for (const Block& b : gBlocks) SetFieldCells(b.X, b.Y, b.X + BlockSize, b.Y + BlockSize, b.Type);
+}
+
 void KillBlockList() { gBlocks.clear(); }

@@ -23,5 +23,9 @@ void TileWorld();
 void NewBlock(int type, int x, int y);
 // Places the obstacle blocks (regular grid or random).
 void SetBlocks();
+// Lays the field anew from the records in gBlocks, in their order (a state
+// carries the records, not the 41 MB of cells): the cells as the set-up left
+// them, in both search modes.
+void LayFieldFromBlocks();
 // Empties gBlocks; the grid is left for the next ClearWorld.
 void KillBlockList();

@@ -207,6 +207,18 @@ void BeginPassIndexes() {
 
 void EndPassIndexes() { gPassIndexesActive = false; }
 
+void ForgetPassIndexes() {
+    sFoodBuilt = false;
+    sFoodLayout.clear();
+    sFoodSeen.clear();
+    sFoodLive.clear();
+    sFoodLastLive.clear();
+    gFoodMemos.clear();
+    gFoodGeneration += 1;
+    gFertileFiled.clear();
+    gFertileTracked = 0;
+}
+
 void PassIndexFertile(int i) {
     if (!gPassIndexesActive) return;
     if (gFertileTracked < static_cast<int>(gRoduzuz.size())) CatchUp();

@@ -42,6 +42,11 @@
 void BeginPassIndexes();
 void EndPassIndexes();
 
+// Drops everything the indexes remember between passes (built food tables,
+// food memos), as a new process has them: for a run continued from a saved
+// state, which must go on the same whatever this process ran before.
+void ForgetPassIndexes();
+
 // Organism i has FertFlag 3 after its turn (it may have had it before).
 void PassIndexFertile(int i);
 // Organism i has been erased from gRoduzuz; later ones moved down by one.

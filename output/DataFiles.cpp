@@ -38,19 +38,37 @@ void AddSettingsLine(const std::string& line) {
 
 const std::vector<std::string>& AddedSettingsLines() { return sAddedLines; }
 
-void SetFiles() {
+namespace {
+// The information and settings files of a new file set; the settings file
+// starts with addedLines after the settings (a run continued from a state
+// keeps the lines its run had added).
+void OpenInfoFiles(const std::vector<std::string>& addedLines) {
     ResetFileFailures();
     sSettingsText.clear();
-    sAddedLines.clear();
+    sAddedLines = addedLines;
     if (gFileOut[kInfoFile]) {
         OutputInfoStart();
         OutputSettingsFile();
     }
-    if (gFileOut[kPopulationFile] || gFileOut[kVariationFile]) {
+}
+bool PopulationTableOn() { return gFileOut[kPopulationFile] || gFileOut[kVariationFile]; }
+}  // namespace
+
+void SetFiles() {
+    OpenInfoFiles({});
+    if (PopulationTableOn()) {
         ClearPopulationTables();
         RemoveOldPopulationFiles();
     }
     if (gFileOut[kIndividualFiles]) OpenIndividualFiles();
+}
+
+void SetContinuedFiles(const std::vector<std::string>& addedLines) {
+    OpenInfoFiles(addedLines);
+    if (PopulationTableOn()) {
+        FitPopulationTables();
+        RemoveOldPopulationFiles();
+    }
 }
 
 void CloseFiles() {

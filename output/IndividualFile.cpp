@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 
 #include "model/Globals.h"
@@ -42,6 +43,36 @@ void OpenIndividualFiles() {
         if (fp == nullptr) continue;
         for (int c = 0; c < kIndividualColumns; c++) std::fprintf(fp, "%s\t", gIndexName2[c]);
         PutLineEnd(fp);
+    }
+}
+
+bool IndividualFileContents(int k, std::string* contents) {
+    if (k < 1 || k > kMaxReplicates || *kHandles[k - 1] == nullptr) return false;
+    FILE* fp = *kHandles[k - 1];
+    const std::string& name = sNames[k - 1];
+    contents->clear();
+    if (std::fflush(fp) != 0) ReportFileFailure(name, "write", errno);
+    FILE* in = std::fopen(name.c_str(), "rb");
+    if (in == nullptr) return true;
+    char buffer[65536];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) contents->append(buffer, got);
+    std::fclose(in);
+    return true;
+}
+
+void RestoreIndividualFiles(const std::vector<std::string>& contents,
+                            const std::vector<bool>& open) {
+    CloseIndividualFiles();
+    for (int k = 1; k <= static_cast<int>(contents.size()) && k <= kMaxReplicates; k++) {
+        if (!open[k - 1]) continue;
+        std::string name = IndividualFileName(k);
+        sNames[k - 1] = name;
+        // Written whole rather than cut back: the state may continue in
+        // another folder, or after the file was changed by hand.
+        FILE* fp = OpenOutputFile(name, "w");
+        *kHandles[k - 1] = fp;
+        if (fp != nullptr) std::fwrite(contents[k - 1].data(), 1, contents[k - 1].size(), fp);
     }
 }
 

@@ -32,6 +32,14 @@ void ReportFileFailure(const std::string& name, const char* what, int error) {
 
 void ResetFileFailures() { sFailedFiles.clear(); }
 
+std::vector<std::string> FailedFileNames() {
+    return std::vector<std::string>(sFailedFiles.begin(), sFailedFiles.end());
+}
+
+void RestoreFailedFiles(const std::vector<std::string>& names) {
+    sFailedFiles = std::set<std::string>(names.begin(), names.end());
+}
+
 int OutputFileFailures() { return static_cast<int>(sFailedFiles.size()); }
 
 FILE* OpenOutputFile(const std::string& name, const char* mode) {

@@ -77,10 +77,14 @@ void WriteVariationFile() {
 
 }  // namespace
 
+namespace {
+size_t TableRows() { return gOutputStep > 0 ? static_cast<size_t>(gStopTime / gOutputStep) + 1 : 1; }
+}  // namespace
+
 // Every output row of the run, 0 to gStopTime / gOutputStep, has its place, so
 // long runs with a short output step lose nothing.
 void ClearPopulationTables() {
-    int rows = gOutputStep > 0 ? static_cast<int>(gStopTime / gOutputStep) + 1 : 1;
+    const size_t rows = TableRows();
     int replicates = std::max(gReplicates, 0);
     gItem.assign(replicates, std::vector<std::vector<double>>(
                                  rows, std::vector<double>(kOutputColumns, 0.0)));
@@ -89,6 +93,12 @@ void ClearPopulationTables() {
     gCEnd = 0;
     sRowRecorded = false;
     sLastRow = 0;
+}
+
+void FitPopulationTables() {
+    const size_t rows = TableRows();
+    for (auto& replicate : gItem) replicate.resize(rows, std::vector<double>(kOutputColumns, 0.0));
+    gItem2.resize(rows, std::vector<double>(kOutputColumns, 0.0));
 }
 
 void RemoveOldPopulationFiles() {
@@ -130,4 +140,11 @@ void ParseData() {
         ComputeVariation();
         WriteVariationFile();
     }
+}
+
+PopulationMarks GetPopulationMarks() { return PopulationMarks{sRowRecorded, sLastRow}; }
+
+void SetPopulationMarks(const PopulationMarks& marks) {
+    sRowRecorded = marks.rowRecorded;
+    sLastRow = marks.lastRow;
 }

@@ -4,6 +4,7 @@
 // written into the working directory.
 #include <unistd.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +27,9 @@
 #include "platform/CommandLine.h"
 #include "run/RunLines.h"
 #include "run/Schedule.h"
+#include "run/RunState.h"
 #include "run/SeededRun.h"
+#include "run/StateOptions.h"
 #include "run/StartUp.h"
 
 namespace {
@@ -35,13 +38,20 @@ const char* const kProgram = "roduzuz-batch";
 
 volatile std::sig_atomic_t sStopSignal = 0;
 bool sShowProgress = false;
+bool sStateFailed = false;
 
 void OnStopSignal(int signal) { sStopSignal = signal; }
 
 // Like Escape in the headless window: the run stops after the step in
-// progress, and the files are completed.
+// progress, and the files are completed. The states asked for are saved
+// first, and a run that keeps a checkpoint writes it at the step it stops
+// after, so that --resume goes on from exactly there.
 void AfterStep() {
-    if (sStopSignal != 0) gExitFlag = 2;
+    if (!SaveStatesAfterStep()) sStateFailed = true;
+    if (sStopSignal != 0) {
+        if (gCheckpointSteps > 0 && gExitFlag != 2 && !WriteCheckpoint()) sStateFailed = true;
+        gExitFlag = 2;
+    }
     if (sShowProgress && gMasterClockInt % 100 == 0)
         std::fprintf(stderr, "\rreplicate %d/%d  time %g/%g   ", gReplicateCounter, gReplicates,
                      gMasterClock, gStopTime);
@@ -62,6 +72,8 @@ void InstallStopHandlers() {
 void PrintUsage(FILE* out) {
     std::fprintf(out,
                  "Usage: %s [--settings FILE] [--seed N] [--plot] [--no-clobber] [KEY=VALUE ...]\n"
+                 "       %s --from-state FILE [--seed N] [KEY=VALUE ...]\n"
+                 "       %s --resume [sFilename=BASE]\n"
                  "Runs a whole simulation without any window and writes the output files\n"
                  "into the working directory. Keys not given keep their defaults.\n"
                  "Switches (b...) take 1/0, true/false, on/off or yes/no.\n\n"
@@ -75,12 +87,31 @@ void PrintUsage(FILE* out) {
                  "  --plot           after the run, draw its charts from the population data\n"
                  "                   file: \"<name> Plot Alleles.png\", \"<name> Plot N.png\"\n"
                  "                   and \"<name> Plot Rates.png\" (see roduzuz-plot)\n"
+                 "  --save-state T   at time T of every replicate (after that step's output)\n"
+                 "                   save the run's state as \"<name> State Rep <r> T<T>.rzs\";\n"
+                 "                   T in steps of 0.01, up to the stop time; may be repeated\n"
+                 "  --checkpoint-every T\n"
+                 "                   keep \"<name> Checkpoint.rzs\", written every T time\n"
+                 "                   units and when SIGINT or SIGTERM stops the run; removed\n"
+                 "                   when the run ends\n"
+                 "  --resume         go on with the run stopped or killed in this folder, from\n"
+                 "                   its checkpoint; the files end as if it had never stopped\n"
+                 "  --from-state FILE\n"
+                 "                   start from a saved state, in this folder, under the\n"
+                 "                   state's file name (or sFilename=). Without --seed or\n"
+                 "                   KEY=VALUE the files are those of the run it was saved\n"
+                 "                   from. --seed N (not the run's own seed) gives the\n"
+                 "                   generator a new seed at that point. KEY=VALUE may change\n"
+                 "                   only these keys:\n"
+                 "                   %s\n"
+                 "                   fSimEnd only while no replicate has ended, and a\n"
+                 "                   migration or bottleneck only to a time after the state's\n"
                  "  --no-clobber     refuse to run (exit status 1) when files of an earlier\n"
                  "                   run of the same name are in the folder; without it\n"
                  "                   they are replaced\n"
                  "  --help           this text\n"
                  "  --version        the version\n\n",
-                 kProgram);
+                 kProgram, kProgram, kProgram, ChangeableKeysText().c_str());
     std::fprintf(out, "  %-19s %-12s %s\n", "KEY", "DEFAULT", "ACCEPTED / MEANING");
     for (int i = 0; i < kSettingRowCount; i++) {
         const SettingRow& row = kSettingRows[i];
@@ -108,9 +139,13 @@ bool RefuseToReplace() {
 struct Arguments {
     bool seeded = false;
     bool plot = false;
+    bool resume = false;
     bool noClobber = false;  // refuse instead of replacing the files of an earlier run
     uint32_t seed = 0;
     std::string settingsFile;  // empty: none given
+    std::string fromState;     // empty: none given
+    std::vector<int> saveSteps;
+    int checkpointSteps = 0;
 };
 
 // Returns -1 when the arguments are good, otherwise the exit status.
@@ -120,6 +155,10 @@ int ParseArguments(int argc, char** argv, Arguments* args, GivenSettings* source
         if (StandardOption(arg)) continue;
         if (arg == "--plot") {
             args->plot = true;
+            continue;
+        }
+        if (arg == "--resume") {
+            args->resume = true;
             continue;
         }
         if (arg == "--no-clobber") {
@@ -132,6 +171,27 @@ int ParseArguments(int argc, char** argv, Arguments* args, GivenSettings* source
             if (missing || value.empty()) return UsageError("--settings needs a file name");
             if (!args->settingsFile.empty()) return UsageError("--settings given twice");
             args->settingsFile = value;
+            continue;
+        }
+        if (OptionValue("--from-state", argc, argv, &i, &value, &missing)) {
+            if (missing || value.empty()) return UsageError("--from-state needs a state file");
+            if (!args->fromState.empty()) return UsageError("--from-state given twice");
+            args->fromState = value;
+            continue;
+        }
+        if (OptionValue("--save-state", argc, argv, &i, &value, &missing)) {
+            int steps = 0;
+            if (missing || !ParseStepTime(value, &steps) || steps == 0)
+                return UsageError("--save-state needs a time after 0 in steps of 0.01, not '" + value + "'");
+            args->saveSteps.push_back(steps);
+            continue;
+        }
+        if (OptionValue("--checkpoint-every", argc, argv, &i, &value, &missing)) {
+            int steps = 0;
+            if (missing || !ParseStepTime(value, &steps) || steps == 0)
+                return UsageError("--checkpoint-every needs a time after 0 in steps of 0.01, not '" +
+                                  value + "'");
+            args->checkpointSteps = steps;
             continue;
         }
         if (OptionValue("--seed", argc, argv, &i, &value, &missing)) {
@@ -160,6 +220,69 @@ int ParseArguments(int argc, char** argv, Arguments* args, GivenSettings* source
     return -1;
 }
 
+
+// The state a run continues from, when it does: --resume's checkpoint,
+// --from-state's file, or the from_state line of a settings file. Put in
+// place before the settings given are committed over it. Returns -1 when
+// there is none or it was put in place, otherwise the exit status.
+int LoadStartingState(const Arguments& args, const GivenSettings& source, const SettingsFile& file,
+                      LoadedState* state) {
+    const RunLine* fromLine = FindRunLine(file, kFromStateKey);
+    std::string path = !args.fromState.empty() ? args.fromState : fromLine ? fromLine->value : "";
+    if (args.resume) {
+        if (!path.empty() || args.seeded || !args.settingsFile.empty())
+            return UsageError("--resume takes no --from-state, --settings or --seed");
+        for (const auto& [key, value] : source.given)
+            if (key != "sFilename") return UsageError("--resume takes no settings besides sFilename=");
+        auto base = source.given.find("sFilename");
+        std::string problem;
+        if (!FindCheckpoint(base != source.given.end() ? base->second : "", &path, &problem)) {
+            std::fprintf(stderr, "%s: %s\n", kProgram, problem.c_str());
+            return kExitUsage;
+        }
+    }
+    if (path.empty()) return -1;
+    std::string message;
+    if (!ReadRunState(path, state, &message)) {
+        std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+        return kExitUsage;
+    }
+    ApplyRunState(*state);
+    return -1;
+}
+
+// The seed a continued run is reseeded with (nullptr: its generator goes on),
+// or the exit status in *status when the seed given is refused.
+const uint32_t* BranchSeed(const Arguments& args, const SettingsFile& file, const LoadedState& state,
+                           int* status) {
+    SettingsFile saved;
+    std::string ignored;
+    ParseSettingsText(state.settingsText, &saved, &ignored);
+    if (args.seeded && args.seed == saved.seed) {
+        *status = UsageError("--seed " + std::to_string(args.seed) +
+                             " is the run's own seed; leave --seed out to go on with its generator");
+        return nullptr;
+    }
+    if (args.seeded) return &args.seed;
+    // A settings file written by a branch: its seed is the branch's when it
+    // differs from the state's own.
+    if (FindRunLine(file, kFromStateKey) != nullptr && file.seeded && file.seed != saved.seed)
+        return &file.seed;
+    return nullptr;
+}
+
+// Checks the times of --save-state against the stop time; the exit status
+// when one lies beyond it, else -1.
+int CheckStateTimes(const Arguments& args) {
+    const long stop = std::lround(gStopTime * 100);
+    for (int steps : args.saveSteps) {
+        if (steps > stop)
+            return UsageError("--save-state " + StepTimeText(steps) + " lies beyond the stop time " +
+                              StepTimeText(static_cast<int>(stop)));
+    }
+    return -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -176,6 +299,8 @@ int main(int argc, char** argv) {
     int status = ParseArguments(argc, argv, &args, &source);
     if (status < 0) status = AnswerStandardOptions();
     if (status >= 0) return status;
+    if (args.resume && !args.fromState.empty())
+        return UsageError("--resume and --from-state cannot be given together");
 
     SettingsFile file;
     std::set<std::string> overridden;
@@ -190,6 +315,11 @@ int main(int argc, char** argv) {
         for (const auto& [key, value] : file.values) source.given.emplace(key, value);
     }
 
+    LoadedState state;
+    status = LoadStartingState(args, source, file, &state);
+    if (status >= 0) return status;
+    const bool continued = !state.body.empty();
+
     const char* message = nullptr;
     const SettingRow* failed = nullptr;
     if (!CommitSettings(source, &message, &failed)) {
@@ -200,6 +330,18 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "Invalid Input: %s\n", message);
         return kExitUsage;
     }
+    bool branched = false;
+    const uint32_t* branchSeed = nullptr;
+    if (continued) {
+        const std::string refused = RefusedStateChange(state, &branched);
+        if (!refused.empty()) return UsageError(refused);
+        status = -1;
+        branchSeed = BranchSeed(args, file, state, &status);
+        if (status >= 0) return status;
+        branched = branched || branchSeed != nullptr;
+    }
+    status = CheckStateTimes(args);
+    if (status >= 0) return status;
     std::string problem;
     if (!TakeRunLines(file, &problem)) {
         std::fprintf(stderr, "%s: %s\n", kProgram, problem.c_str());
@@ -212,12 +354,25 @@ int main(int argc, char** argv) {
         return kExitFailed;
     }
 
-    uint32_t seed = args.seeded ? args.seed : file.seeded ? file.seed : ClockSeed();
+    gSaveStateSteps = args.saveSteps;
+    gCheckpointSteps = args.checkpointSteps;
+    if (args.resume && gCheckpointSteps == 0) gCheckpointSteps = state.checkpointSteps;
     InstallStopHandlers();
     sShowProgress = isatty(STDERR_FILENO);
-    std::fprintf(stderr, "%s: seed %u\n", kProgram, seed);
-
-    RunSeeded(seed, AfterStep);
+    if (continued) {
+        // A branch is told in its settings file: the state it started from.
+        if (branched) state.addedLines = {std::string(kFromStateKey) + " = " + state.name};
+        std::fprintf(stderr, "%s: continuing from \"%s\" at time %s of replicate %d", kProgram,
+                     state.name.c_str(), StepTimeText(static_cast<int>(std::lround(state.time * 100))).c_str(),
+                     state.replicate);
+        if (branchSeed != nullptr) std::fprintf(stderr, " with seed %u", *branchSeed);
+        std::fprintf(stderr, "\n");
+        RunFromState(state, branchSeed, AfterStep);
+    } else {
+        uint32_t seed = args.seeded ? args.seed : file.seeded ? file.seed : ClockSeed();
+        std::fprintf(stderr, "%s: seed %u\n", kProgram, seed);
+        RunSeeded(seed, AfterStep);
+    }
     if (sShowProgress) std::fprintf(stderr, "\n");
     bool plotted = !args.plot || PlotCompletedRun(kProgram);
 
@@ -229,7 +384,8 @@ int main(int argc, char** argv) {
                      static_cast<int>(sStopSignal), gMasterClock, gReplicateCounter);
         return kExitSignal + sStopSignal;
     }
-    if (OutputFileFailures() > 0) {
+    if (gCheckpointSteps > 0) RemoveCheckpoint();
+    if (OutputFileFailures() > 0 || sStateFailed) {
         std::fprintf(stderr, "%s: %d output file(s) could not be written completely\n", kProgram,
                      OutputFileFailures());
         return kExitFailed;

@@ -94,8 +94,12 @@ void EndReplicate() {
 
 void RunAllReplicates(void (*afterStep)()) {
     gExitFlag = 1;
-    while (gExitFlag == 1) {
-        SetUpReplicate();
+    ContinueReplicates(afterStep);
+}
+
+void ContinueReplicates(void (*afterStep)()) {
+    while (gExitFlag == 0 || gExitFlag == 1) {
+        if (gExitFlag == 1) SetUpReplicate();
         do {
             TakeTimeStep();
             OutputCheck();

@@ -30,3 +30,7 @@ extern int gReplayStopStep;
 // called after each step's output check (the headless window polls its keys
 // and the toolkit there). Used by the headless window and the batch tool.
 void RunAllReplicates(void (*afterStep)());
+// Goes on from where the run stands after a step's output check (a run
+// continued from a saved state): the replicate in progress (gExitFlag 0), or
+// the next one (1), or nothing when the run is over (2).
+void ContinueReplicates(void (*afterStep)());

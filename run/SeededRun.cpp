@@ -19,6 +19,7 @@
 #include "settings/GivenSettings.h"
 #include "settings/SettingsTable.h"
 #include "run/RunLines.h"
+#include "run/RunState.h"
 #include "run/Schedule.h"
 
 void ResetRunState() {
@@ -41,6 +42,19 @@ void RunSeeded(uint32_t seed, void (*afterStep)(), void (*driveRun)()) {
         driveRun();
     else
         RunAllReplicates(afterStep);
+    CompleteRun();
+}
+
+void RunFromState(const LoadedState& state, const uint32_t* seed, void (*afterStep)(),
+                  void (*driveRun)()) {
+    if (seed != nullptr) SRand(*seed);
+    PrepareRun();
+    SetContinuedFiles(state.addedLines);
+    RestoreStateFiles(state);
+    if (driveRun)
+        driveRun();
+    else
+        ContinueReplicates(afterStep);
     CompleteRun();
 }
 

@@ -23,6 +23,16 @@ void ResetRunState();
 // 3-D view's frames, for one).
 void RunSeeded(uint32_t seed, void (*afterStep)(), void (*driveRun)() = nullptr);
 
+struct LoadedState;
+// A run continued from a state put in place by ApplyRunState, with its
+// settings committed (the state's, with the caller's changes): reseeds the
+// random source when seed is given, opens the file set with the individual
+// files as the state had them, runs on from where the state stood and
+// completes the files. afterStep and driveRun as for RunSeeded (driveRun
+// then continues the run: ContinueReplicates).
+void RunFromState(const LoadedState& state, const uint32_t* seed, void (*afterStep)(),
+                  void (*driveRun)() = nullptr);
+
 namespace seeded {
 
 struct RunFigures {

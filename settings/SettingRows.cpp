@@ -269,12 +269,13 @@ const SectionLayout kSettingsSections[kSectionCount] = {
 };
 
 const SettingRow kSettingRows[] = {
-    FilenameRow(),
+    FilenameRow()
+        .Flags(kChangesMidRun),
     Toggle("bGraphics", &gGraphics, "on", "run with the 3-D view")
         .Window(kSectionGeneral, 1, 0, WindowInput::Check, "Graphics Enabled",
                 "Uncheck this box to turn graphics off for quicker results.")
         .Info(2, "Graphics: ")
-        .Flags(kRefusedInBatch | kHiddenInSubtitles),
+        .Flags(kChangesMidRun | kRefusedInBatch | kHiddenInSubtitles),
     Whole("nRoduzuz", &gSetRoduzuz, "200", "founders per replicate", "10-500")
         .Bounds(10, 500, "Bad number of vobbles given (10-500).")
         .Window(kSectionGeneral, 1, 2, WindowInput::Integer, "Number of Roduzuz",
@@ -293,7 +294,8 @@ const SettingRow kSettingRows[] = {
                 "Limit entry in the range [10-2000]. Use a multiple of 10 for the Stop Time. Note "
                 "that each replicate run will take this amount of time to complete, so plan your "
                 "simulation time for the time available to run the model.")
-        .Info(9, "Time to end simulations: "),
+        .Info(9, "Time to end simulations: ")
+        .Flags(kChangesMidRun),
     Real("fMutationRate", &gMutationRate, "0.1", "mutations per gamete", "0-5")
         .Bounds(0, 5, "Invalid Mutation Rate parameter (0-5).")
         .Window(kSectionGeneral, 1, 4, WindowInput::RealSix, "Mutation Rate",
@@ -301,7 +303,8 @@ const SettingRow kSettingRows[] = {
                 "(gamete formation). For example, an entry of 0.5 = approx. 1 mutation in 2 "
                 "gametes, an entry of 2 = approx. 2 mutations per gamete, an entry of 0.01 = "
                 "approx. 1 mutation per 100 gametes. Limit entry to range [0-5].")
-        .Info(25, "Mutation Rate: % "),
+        .Info(25, "Mutation Rate: % ")
+        .Flags(kChangesMidRun),
     Whole("nReplicates", &gReplicates, "1", "number of replicates", "1-8")
         .Bounds(1, 8, "Invalid Number of Replicates parameter (1-8).")
         .Window(kSectionGeneral, 1, 5, WindowInput::Integer, "Number of Replicates",
@@ -315,25 +318,29 @@ const SettingRow kSettingRows[] = {
                 "This parameter sets the output print interval if the graphics are turned off. It "
                 "has no bearing on the simulations - it only sets how frequently the model "
                 "indicates how far along the simulation(s) have run. Set to 1, 5, 10, 50, or 100.")
-        .Info(4, "Output Print Interval: "),
+        .Info(4, "Output Print Interval: ")
+        .Flags(kChangesMidRun),
     Real("fEnergyBasal", &gEnergyCostBasal, "0.001", "basal energy cost", "0-1")
         .Bounds(0, 1, "Invalid Basal Energy Cost parameter (0-1).")
         .Window(kSectionEnergyCosts, 1, 16, WindowInput::RealSix, "Energy Cost: Basal",
                 "This is the basal metabolic energy use of a vobble in SHT energy units per turn.")
-        .Info(13, "Basal Energy Cost: "),
+        .Info(13, "Basal Energy Cost: ")
+        .Flags(kChangesMidRun),
     Real("fEnergySensing", &gEnergyCostSensing, "2.5e-05", "energy cost of sensing", "0-1")
         .Bounds(0, 1, "Invalid Sensing Energy Cost parameter (0-1).")
         .Window(kSectionEnergyCosts, 1, 17, WindowInput::RealSix, "Energy Cost: Sensing",
                 "This energy use parameter is the amount of SHT energy units used per pixel of "
                 "sight distance per turn for vobbles. The further vobbles can see, the more energy "
                 "they burn. To turn this type of energy use off, set the value to 0 (zero).")
-        .Info(12, "Sensing Energy Cost: "),
+        .Info(12, "Sensing Energy Cost: ")
+        .Flags(kChangesMidRun),
     Real("fEnergyMovement", &gEnergyCostMovement, "0.04", "energy cost of movement", "0-1")
         .Bounds(0, 1, "Invalid Movement Energy Cost parameter (0-1).")
         .Window(kSectionEnergyCosts, 1, 18, WindowInput::RealSix, "Energy Cost: Movement",
                 "This is the amount of SHT energy units used per turn per speed class of the "
                 "vobble. Faster vobbles burn more energy when they move than slow vobbles.")
-        .Info(14, "Movement Energy Cost: "),
+        .Info(14, "Movement Energy Cost: ")
+        .Flags(kChangesMidRun),
     Whole("nOutputStep", &gOutputStep, "10", "time units between output rows",
           "1, or a multiple of 10 from 10 to 100, dividing fSimEnd")
         .Rule(OutputStepCommit,
@@ -355,7 +362,8 @@ const SettingRow kSettingRows[] = {
                 "This is the percentage chance that the field will be resupplied with resources "
                 "each clock tick. For example, if set to 100, the field is reset every clock "
                 "tick. If set to 25, it will be reset approximately every 4th clock tick. Limit "
-                "entry to the range [1-100]."),
+                "entry to the range [1-100].")
+        .Flags(kChangesMidRun),
     Toggle("bTrialPopData", &gFileOut[kPopulationFile], "on", "write the population data file")
         .Window(kSectionOutputFiles, 4, 2, WindowInput::Check, "Trial Population Data",
                 "This is the population data file, which details the population-level metrics and "
@@ -392,7 +400,8 @@ const SettingRow kSettingRows[] = {
                 "file. The cutoff is based on the number of offspring that vobbles produce "
                 "(applies to both male/female vobbles). A setting of 0 (zero) results in all "
                 "vobbles' data written to the file(s). A value of 2 would result in data file(s) "
-                "only containing vobbles that had 2 or more offspring during their lifetimes."),
+                "only containing vobbles that had 2 or more offspring during their lifetimes.")
+        .Flags(kChangesMidRun),
     Food(0, "nLNGSmall", "20", "LNG Small", "Small Long: ", "small LNG food items",
          ">= 0; the nine food counts total at most 1000"),
     Food(1, "nLNGMedium", "10", "LNG Medium", "Medium Long: ", "medium LNG food items"),
@@ -407,13 +416,15 @@ const SettingRow kSettingRows[] = {
         .Window(kSectionMigration, 3, 10, WindowInput::Check, "Migration Enabled",
                 "Enable this feature to trigger a migration event. Migrants will be randomly "
                 "generated and enter the model.")
-        .Info(26, "Migration Switch: "),
+        .Info(26, "Migration Switch: ")
+        .Flags(kChangesMidRun),
     Whole("nMigrantNumber", &gNumberOfMigrants, "30", "migrants added",
           "1-500 (checked when bMigration is on)")
         .Bounds(1, 500, "Invalid Migrant Number parameter (1-500).", &gMigrationSwitch)
         .Window(kSectionMigration, 3, 11, WindowInput::Integer, "Number of Migrants",
                 "This is the number of migrants that will be introduced.")
-        .Info(27, "Number Of Migrants: ", nullptr, MigrationOn),
+        .Info(27, "Number Of Migrants: ", nullptr, MigrationOn)
+        .Flags(kChangesMidRun),
     Real("fMigrantTime", &gMigrantTime, "50", "time of the migration",
          "1 to fSimEnd (checked when bMigration is on)")
         .Bounds(0, 0, "Invalid Migrant Time parameter (1-Simulation Stop Time).", &gMigrationSwitch)
@@ -422,7 +433,8 @@ const SettingRow kSettingRows[] = {
                 "This is the time when the migration event will occur (from 1 up to the "
                 "Simulation End). Make sure you select a time that is before the Simulation Stop "
                 "Time.")
-        .Info(28, "Introduced at Time: ", nullptr, MigrationOn),
+        .Info(28, "Introduced at Time: ", nullptr, MigrationOn)
+        .Flags(kChangesMidRun),
     Whole("nLength", &gFieldX, "2000", "field length in grid cells", "1000, 2000 or 3000")
         .Rule(FieldSideCommit, kFieldSideMessage)
         .Window(kSectionFieldSize, 4, 9, WindowInput::LabelAbove, "Length",
@@ -438,49 +450,57 @@ const SettingRow kSettingRows[] = {
                "average living vobble while the model runs. Turning on all three mate choice "
                "colors will result in males looking for darker females than average, but males "
                "may be so picky that the population crashes.",
-               29, "Red Mate Choice: ", CapitalOnOff<&gMateColor1>),
+               29, "Red Mate Choice: ", CapitalOnOff<&gMateColor1>)
+        .Flags(kChangesMidRun),
     MateChoice("bMateGreen", &gMateColor2, "mate choice by green colour", 2, 15, "Green",
                "Select this option to turn on mate choice for vobbles that are more green than "
                "the average living vobble while the model runs. Turning on all three mate choice "
                "colors will result in males looking for darker females than average, but males "
                "may be so picky that the population crashes.",
-               30, "Green Mate Choice: ", CapitalOnOff<&gMateColor2>),
+               30, "Green Mate Choice: ", CapitalOnOff<&gMateColor2>)
+        .Flags(kChangesMidRun),
     MateChoice("bMateBlue", &gMateColor3, "mate choice by blue colour", 3, 14, "Blue",
                "Select this option to turn on mate choice for vobbles that are more blue than the "
                "average living vobble while the model runs. Turning on all three mate choice "
                "colors will result in males looking for darker females than average, but males "
                "may be so picky that the population crashes.",
-               31, "Blue Mate Choice: ", CapitalOnOff<&gMateColor3>),
+               31, "Blue Mate Choice: ", CapitalOnOff<&gMateColor3>)
+        .Flags(kChangesMidRun),
     Real("fMaxLifespan", &gLifeSpan, "100", "greatest age", "10-2000")
         .Bounds(10, 2000, "Invalid Max Lifespan parameter (10-2000).")
         .Window(kSectionGeneral, 1, 9, WindowInput::RealWhole, "Maximum Lifespan",
                 "This sets an upper limit on the lifetime of a vobble. Any vobbles that reach this "
                 "age simply die of old age. Set to a value between 10 and 2000. To turn this "
                 "feature off, simply set it to the Simulation Stop Time above.")
-        .Info(15, "Maximum Lifespan: "),
+        .Info(15, "Maximum Lifespan: ")
+        .Flags(kChangesMidRun),
     Toggle("bBottleneck", &gBottleneckSwitch, "off", "a bottleneck event happens")
         .Window(kSectionBottleneck, 3, 16, WindowInput::Check, "Bottleneck Enabled",
                 "Enable this feature to trigger a bottleneck event during the simulation(s). When "
                 "the bottleneck event occurs (entered below), some portion (entered below) will "
-                "be randomly killed."),
+                "be randomly killed.")
+        .Flags(kChangesMidRun),
     Real("fBottleneckTime", &gBottleneckTime, "50", "time of the bottleneck",
          "10-2000 (checked when bBottleneck is on)")
         .Bounds(10, 2000, "Invalid Bottleneck Time parameter (10-2000).", &gBottleneckSwitch)
         .Window(kSectionBottleneck, 3, 17, WindowInput::RealWhole, "Bottleneck Time",
                 "This is the bottleneck time (10-2000). Make sure it occurs before the Simulation "
-                "Stop Time."),
+                "Stop Time.")
+        .Flags(kChangesMidRun),
     Real("fBottleneckPercent", &gBottleneckPercent, "70",
          "percent of the population killed by the bottleneck",
          "1-99 (checked when bBottleneck is on)")
         .Bounds(1, 99, "Invalid Bottleneck Percent parameter (1-99).", &gBottleneckSwitch)
         .Window(kSectionBottleneck, 3, 18, WindowInput::RealWhole, "Bottleneck Percent",
                 "This is the percent of the population that will be killed at the bottleneck "
-                "event time. Set to 1-99."),
+                "event time. Set to 1-99.")
+        .Flags(kChangesMidRun),
     Whole("nCrossoverEvents", &gCrossoverEvents, "3", "crossovers per meiosis", "0-10")
         .Bounds(0, 10, "Invalid Crossover Events parameter (0-10).")
         .Window(kSectionGeneral, 1, 10, WindowInput::Integer, "Crossover Events",
                 "This parameter sets the approximate number of crossover events per gamete "
-                "formed. Set to 0 (zero) for no crossover during meiosis. Limit entry to 0-10."),
+                "formed. Set to 0 (zero) for no crossover during meiosis. Limit entry to 0-10.")
+        .Flags(kChangesMidRun),
     Whole("nBlocksNumber", &gSetBlocks, "25", "blocks placed at random (when bBlocksEven is off)",
           "1 to 70 per million cells of nLength x nWidth")
         .Rule(BlocksNumberCommit,

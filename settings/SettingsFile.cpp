@@ -88,8 +88,13 @@ struct RunLineKey {
     std::string (*formProblem)(const std::string& value);
 };
 
+std::string FromStateFormProblem(const std::string& value) {
+    return value.empty() ? "from_state needs a file name" : std::string();
+}
+
 const RunLineKey kRunLineKeys[] = {
     {kStoppedKey, false, StoppedFormProblem},
+    {kFromStateKey, false, FromStateFormProblem},
 };
 
 const RunLineKey* FindRunLineKey(const std::string& key) {

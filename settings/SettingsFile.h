@@ -32,6 +32,11 @@ struct SettingsFile {
     std::vector<RunLine> runLines;  // in the file's order
 };
 
+// The key of the line a run continued from a saved state with a new seed or
+// new settings adds: "from_state = <the state's file as given>". A replay
+// starts from that state (the settings are those the branch ran with; the seed
+// is the branch's when it differs from the state's own).
+const char* const kFromStateKey = "from_state";
 // The key of the line a stopped run adds: "stopped = <replicate> <time>", the
 // time with two decimals so that it names the step exactly.
 const char* const kStoppedKey = "stopped";

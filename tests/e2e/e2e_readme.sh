@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The README's examples of the batch tool and of settings files, run verbatim.
+# The README's examples of the batch tool, settings files and saved states,
+# run verbatim.
 # Each section's examples start in a fresh folder with build/ in it, as in the
 # README, and each example runs in the folder the one before it left. A block
 # of output after an example is what it must print; after an example that
@@ -19,7 +20,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # S-NNN.out (the first output block after it, before the next example).
 mkdir -p "$WORK/blocks"
 awk -v dir="$WORK/blocks" '
-  /^## / { inside = ($0 ~ /^## (Batch runs|Settings files, replay and seeds)/); if (inside) s++ }
+  /^## / { inside = ($0 ~ /^## (Batch runs|Settings files, replay and seeds|Saved states)/); if (inside) s++ }
   !inside { next }
   /^```sh$/ { n++; file = sprintf("%s/%d-%03d.sh", dir, s, n); printf "" > file; fence = 1; waiting = 1; next }
   /^```$/ && !fence && !other && waiting { file = sprintf("%s/%d-%03d.out", dir, s, n); printf "" > file; fence = 1; waiting = 0; next }

@@ -104,7 +104,7 @@ void TransferStatistics(IO& io) {
     io.Int(gTotalNewRoduzuz);
     io.Reals(gAlleleCount, 24);
     io.Reals(gAlleleFreq, 24);
-    io.Reals(gIndex, 11);
+    io.Reals(gIndex, kMeasureSlots);
     double* sums[] = {&gTotalKids, &gTotalSpeed, &gTotalSensingRange, &gTotalSize, &gTotalAge,
                       &gTotalGender, &gCountColor1, &gCountColor2, &gCountColor3,
                       &gAverageColor1, &gAverageColor2, &gAverageColor3, &gRepRateCounter,

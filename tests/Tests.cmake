@@ -46,6 +46,7 @@ foreach(script ${E2E_TESTS})
   file(STRINGS ${script} no_display LIMIT_COUNT 1 REGEX "^# Needs no display\\.")
   if(no_display)
     add_test(NAME ${name} COMMAND bash ${script} ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${FONT_LEAKS_KNOWN}")
     set(labels e2e)
   else()
     add_test(NAME ${name} COMMAND ${XVFB_RUN} ${XVFB_ARGS} bash ${script}
